@@ -1,0 +1,34 @@
+#pragma once
+// The one seam between the logic and the window. The long operations (a
+// deduction pass, the think loop, the random-fill search) talk to the window
+// only through this interface; the main window implements it and tests fake it.
+
+#include "board/board.h"
+#include "board/status.h"
+
+namespace vexilo {
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Writes the board into the 81 cells of the board grid (values below 1 blank).
+    virtual void ShowBoard(const TJapanBoard &board) = 0;
+    // Colours the 36 indicator tabs and repaints the whole board grid with the
+    // given box values before returning.
+    virtual void ShowStatus(const LineStatus &lines, const BoxProducts &boxes) = 0;
+    // Copies the 81 candidate strings into the candidate grid.
+    virtual void ShowCandidates(const CandidateTable &candidates) = 0;
+    // Processes pending window events once and returns; handlers may run
+    // nested inside and may change the unit data.
+    virtual void ProcessEvents() = 0;
+};
+
+// The refresh cycle: row and column indicators, BoxProduct := the box check of
+// Board, then an immediate repaint, all through display. Reads Board only.
+void RefreshStatus(UnitData &unit, Display &display);
+
+// The display step: ShowBoard(Board), then RefreshStatus.
+void DisplayStep(UnitData &unit, Display &display);
+
+}  // namespace vexilo

@@ -1,0 +1,84 @@
+#include "board/status.h"
+#include "board/display.h"
+
+namespace vexilo {
+
+std::int32_t RowProduct(const TJapanBoard &board, int row)
+{
+    std::int32_t product = 1;
+    for (int c = 1; c <= 9; ++c)
+        product = WrappedMultiply(product, board(c, row));
+    return product;
+}
+
+std::int32_t ColumnProduct(const TJapanBoard &board, int column)
+{
+    std::int32_t product = 1;
+    for (int r = 1; r <= 9; ++r)
+        product = WrappedMultiply(product, board(column, r));
+    return product;
+}
+
+LineStatus ComputeLineStatus(const TJapanBoard &board)
+{
+    LineStatus status;
+    for (int line = 1; line <= 9; ++line) {
+        status.rowComplete[static_cast<std::size_t>(line - 1)] = RowProduct(board, line) == kCompleteProduct;
+        status.columnComplete[static_cast<std::size_t>(line - 1)] = ColumnProduct(board, line) == kCompleteProduct;
+    }
+    return status;
+}
+
+namespace {
+
+bool BoxHasRepeat(const TJapanBoard &board, int box)
+{
+    unsigned seen = 0;  // bit d set once digit d has been met
+    return !ForEachCellOfBox(box, [&](int c, int r) {
+        const std::int32_t v = board(c, r);
+        if (v < 1 || v > 9)
+            return true;
+        const unsigned bit = 1u << v;
+        if (seen & bit)
+            return false;
+        seen |= bit;
+        return true;
+    });
+}
+
+}  // namespace
+
+BoxProducts ComputeBoxProducts(const TJapanBoard &board)
+{
+    BoxProducts boxes;
+    for (int box = 1; box <= 9; ++box) {
+        std::int32_t product = 1;
+        if (!BoxHasRepeat(board, box))
+            ForEachCellOfBox(box, [&](int c, int r) { product = WrappedMultiply(product, board(c, r)); });
+        boxes[box] = product;
+    }
+    return boxes;
+}
+
+bool AllBoxesComplete(const BoxProducts &boxes)
+{
+    for (int box = 1; box <= 9; ++box)
+        if (boxes[box] != kCompleteProduct)
+            return false;
+    return true;
+}
+
+void RefreshStatus(UnitData &unit, Display &display)
+{
+    const LineStatus lines = ComputeLineStatus(unit.Board);
+    unit.BoxProduct = ComputeBoxProducts(unit.Board);
+    display.ShowStatus(lines, unit.BoxProduct);
+}
+
+void DisplayStep(UnitData &unit, Display &display)
+{
+    display.ShowBoard(unit.Board);
+    RefreshStatus(unit, display);
+}
+
+}  // namespace vexilo
