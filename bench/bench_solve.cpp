@@ -1,2 +1,297 @@
+// Speed of the solving core without a window (no-op display and host).
+//
+//   SearchIteration     one iteration of the search loop (display step on a
+//                       no-op display, FillBoard(true) with 91 clock re-seeds,
+//                       restart, solved check) on a position deduction leaves
+//                       with ~25 empty cells.
+//   FillBoardOnly       FillBoard(true) alone on the same position.
+//   Reseed              one clock re-seed of the generator.
+//   ThinkDeduction20    the think command's deduction loop on 20 easy puzzles
+//                       that naked and hidden singles solve; time per puzzle.
+//   DeductionPass       one BuildCandidatesAndSingles pass on an easy puzzle.
+//
+// After the table a summary gives per-iteration and per-puzzle times, and the
+// search iteration's share of 200 us: the most one iteration may take, display
+// included, for 5000 iterations per second.
+//
+// Run: build-dir/bench/bench_solve
+
+#include "board/display.h"
+#include "board/status.h"
+#include "solve/clock_random.h"
+#include "solve/deduction.h"
+#include "solve/search.h"
+#include "support/board_fixture.h"
+
 #include <benchmark/benchmark.h>
-BENCHMARK_MAIN();
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vexilo {
+namespace {
+
+using test::BoardFromRows;
+
+const char *const kEasyPuzzle = R"(
+53- -7- ---
+6-- 195 ---
+-98 --- -6-
+8-- -6- --3
+4-- 8-3 --1
+7-- -2- --6
+-6- --- 28-
+--- 419 --5
+--- -8- -79)";
+
+const char *const kSolution = R"(
+534 678 912
+672 195 348
+198 342 567
+859 761 423
+426 853 791
+713 924 856
+961 537 284
+287 419 635
+345 286 179)";
+
+class QuietHost final : public SearchHost {
+public:
+    explicit QuietHost(UnitData &unit, bool &stop) : unit_(unit), stop_(stop) {}
+    void ShowBoard(const TJapanBoard &) override {}
+    void ShowStatus(const LineStatus &, const BoxProducts &) override {}
+    void ShowCandidates(const CandidateTable &) override {}
+    void ProcessEvents() override { stop_ = true; }  // one iteration per call
+    bool CheckSolved() override
+    {
+        if (!AllBoxesComplete(unit_.BoxProduct))
+            return false;
+        ++solved;
+        return true;  // keeps searching from the restored board, like a real restart
+    }
+    long solved = 0;
+
+private:
+    UnitData &unit_;
+    bool &stop_;
+};
+
+int EmptyCells(const TJapanBoard &board) { return static_cast<int>(std::count(board.cells.begin(), board.cells.end(), 0)); }
+
+// The board the deduction loop leaves, with its candidate table.
+UnitData Deduce(const TJapanBoard &board)
+{
+    UnitData unit;
+    unit.Board = board;
+    bool stop = false;
+    QuietHost quiet(unit, stop);
+    const bool abandon = false;
+    RunDeductionLoop(unit, quiet, abandon);
+    return unit;
+}
+
+// Empties cells of the solution in a fixed shuffled order until deduction
+// leaves at least minEmpty cells open; the search starts from that position.
+UnitData StalledPosition(int minEmpty)
+{
+    const TJapanBoard solution = BoardFromRows(kSolution);
+    std::array<int, 81> order{};
+    std::iota(order.begin(), order.end(), 0);
+    std::mt19937 shuffle(12345);
+    std::shuffle(order.begin(), order.end(), shuffle);
+    TJapanBoard puzzle = solution;
+    for (int cell : order) {
+        puzzle.cells[static_cast<std::size_t>(cell)] = 0;
+        UnitData unit = Deduce(puzzle);
+        if (EmptyCells(unit.Board) >= minEmpty)
+            return unit;
+    }
+    return Deduce(puzzle);
+}
+
+// Twenty relabelled and rearranged copies of the easy puzzle: digit
+// permutations, row and column moves within bands and stacks, band and stack
+// moves, transposition. Singles solve each of them as they solve the original.
+std::vector<TJapanBoard> EasyPuzzles()
+{
+    const TJapanBoard base = BoardFromRows(kEasyPuzzle);
+    std::vector<TJapanBoard> puzzles;
+    for (unsigned k = 0; k < 20; ++k) {
+        std::mt19937 g(k + 1);
+        std::array<int, 10> digit{};
+        std::iota(digit.begin(), digit.end(), 0);
+        std::shuffle(digit.begin() + 1, digit.end(), g);
+        auto lineOrder = [&] {
+            std::array<int, 3> bands{0, 1, 2};
+            std::shuffle(bands.begin(), bands.end(), g);
+            std::array<int, 9> lines{};
+            for (int b = 0; b < 3; ++b) {
+                std::array<int, 3> inner{0, 1, 2};
+                std::shuffle(inner.begin(), inner.end(), g);
+                for (int i = 0; i < 3; ++i)
+                    lines[static_cast<std::size_t>(3 * b + i)] = 3 * bands[static_cast<std::size_t>(b)] + inner[static_cast<std::size_t>(i)] + 1;
+            }
+            return lines;
+        };
+        const auto columns = lineOrder();
+        const auto rows = lineOrder();
+        const bool transpose = k % 2 == 1;
+        TJapanBoard p;
+        for (int c = 1; c <= 9; ++c) {
+            for (int r = 1; r <= 9; ++r) {
+                const int fromC = columns[static_cast<std::size_t>(c - 1)];
+                const int fromR = rows[static_cast<std::size_t>(r - 1)];
+                const int v = transpose ? base(fromR, fromC) : base(fromC, fromR);
+                p(c, r) = digit[static_cast<std::size_t>(v)];
+            }
+        }
+        puzzles.push_back(p);
+    }
+    return puzzles;
+}
+
+void SearchIteration(benchmark::State &state)
+{
+    UnitData unit = StalledPosition(25);
+    unit.SavedBoard = unit.Board;
+    const int empty = EmptyCells(unit.Board);
+    bool stop = false;
+    QuietHost host(unit, stop);
+    ClockRandom random;
+    for (auto _ : state) {
+        stop = false;
+        RunSearchLoop(unit, host, random, stop);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["empty"] = empty;
+    state.counters["solved"] = static_cast<double>(host.solved);
+}
+BENCHMARK(SearchIteration)->Unit(benchmark::kMicrosecond);
+
+void FillBoardOnly(benchmark::State &state)
+{
+    const UnitData start = StalledPosition(25);
+    UnitData unit = start;
+    ClockRandom random;
+    for (auto _ : state) {
+        if (!FillBoard(unit, random, true))
+            unit.Board = start.Board;
+        benchmark::DoNotOptimize(unit.Board);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(FillBoardOnly)->Unit(benchmark::kMicrosecond);
+
+void Reseed(benchmark::State &state)
+{
+    ClockRandom random;
+    for (auto _ : state) {
+        random.Reseed();
+        benchmark::DoNotOptimize(random.Next(9));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(Reseed);
+
+void ThinkDeduction20(benchmark::State &state)
+{
+    const std::vector<TJapanBoard> puzzles = EasyPuzzles();
+    for (const TJapanBoard &p : puzzles) {
+        if (EmptyCells(Deduce(p).Board) != 0) {
+            state.SkipWithError("an easy puzzle was not solved by deduction");
+            return;
+        }
+    }
+    bool stop = false;
+    for (auto _ : state) {
+        for (const TJapanBoard &p : puzzles) {
+            UnitData unit;
+            unit.Board = p;
+            QuietHost quiet(unit, stop);
+            const bool abandon = false;
+            RunDeductionLoop(unit, quiet, abandon);
+            benchmark::DoNotOptimize(unit.Board);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(puzzles.size()));
+}
+BENCHMARK(ThinkDeduction20)->Unit(benchmark::kMicrosecond);
+
+void DeductionPass(benchmark::State &state)
+{
+    const TJapanBoard puzzle = BoardFromRows(kEasyPuzzle);
+    bool stop = false;
+    UnitData unit;
+    QuietHost quiet(unit, stop);
+    for (auto _ : state) {
+        unit.Board = puzzle;
+        benchmark::DoNotOptimize(BuildCandidatesAndSingles(unit, quiet));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(DeductionPass)->Unit(benchmark::kMicrosecond);
+
+// The console table, then a few lines of per-item times and ratios.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const double toMicro = 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            times_.push_back({run.run_name.function_name, run.GetAdjustedRealTime() * toMicro,
+                              run.GetAdjustedCPUTime() * toMicro});
+        }
+    }
+
+    void PrintSummary() const
+    {
+        std::printf("\nSummary (wall / CPU):\n");
+        for (const Time &t : times_) {
+            if (t.name == "SearchIteration")
+                std::printf("  search iteration, no display: %.2f / %.2f us = %.0f / %.0f iterations/s; "
+                            "%.1f%% / %.1f%% of the 200 us an iteration may take at 5000/s\n",
+                            t.wallUs, t.cpuUs, 1e6 / t.wallUs, 1e6 / t.cpuUs, t.wallUs / 2.0, t.cpuUs / 2.0);
+            else if (t.name == "FillBoardOnly")
+                std::printf("  FillBoard(true) alone: %.2f / %.2f us\n", t.wallUs, t.cpuUs);
+            else if (t.name == "Reseed")
+                std::printf("  re-seed + one draw: %.1f / %.1f ns; 91 per iteration: %.2f / %.2f us\n",
+                            t.wallUs * 1e3, t.cpuUs * 1e3, t.wallUs * 91, t.cpuUs * 91);
+            else if (t.name == "ThinkDeduction20")
+                std::printf("  think deduction: %.1f / %.1f us per easy puzzle (%.0f / %.0f us for all 20)\n",
+                            t.wallUs / 20, t.cpuUs / 20, t.wallUs, t.cpuUs);
+            else if (t.name == "DeductionPass")
+                std::printf("  one deduction pass: %.2f / %.2f us\n", t.wallUs, t.cpuUs);
+        }
+    }
+
+private:
+    struct Time {
+        std::string name;
+        double wallUs;
+        double cpuUs;
+    };
+    std::vector<Time> times_;
+};
+
+}  // namespace
+}  // namespace vexilo
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    vexilo::SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSummary();
+    benchmark::Shutdown();
+    return 0;
+}

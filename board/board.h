@@ -113,6 +113,7 @@ struct CandidateTable {
         for (auto &s : cells)
             s.clear();
     }
+    friend bool operator==(const CandidateTable &, const CandidateTable &) = default;
 };
 
 // The unit-level data of the window unit; all zero or empty at program start.

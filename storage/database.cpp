@@ -1,1 +1,343 @@
-// placeholder: being written
+#include "storage/database.h"
+
+#include "board/errors.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace vexilo {
+namespace {
+
+class SystemFileOps final : public DatabaseFileOps {
+public:
+    int Open(const char *path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
+    ssize_t Read(int fd, void *buffer, std::size_t size) override { return ::read(fd, buffer, size); }
+    off_t Seek(int fd, off_t offset) override { return ::lseek(fd, offset, SEEK_SET); }
+    ssize_t WriteAt(int fd, const void *data, std::size_t size, off_t offset) override
+    {
+        return ::pwrite(fd, data, size, offset);
+    }
+    int Lock(int fd, int operation) override { return ::flock(fd, operation); }
+    int Close(int fd) override { return ::close(fd); }
+};
+
+SystemFileOps systemFileOps;
+DatabaseFileOps *currentFileOps = &systemFileOps;
+
+constexpr std::size_t kCellCount = 81;
+static_assert(kRecordSize == kCellCount * sizeof(std::int32_t));
+
+// Records per read (about 80 KiB); also the unit in which a look-up's second
+// pass skips the parts of the file where the first found nothing.
+constexpr std::size_t kRecordsPerRead = 256;
+constexpr std::size_t kBufferSize = kRecordsPerRead * kRecordSize;
+
+[[noreturn]] void ThrowIoError(int error)
+{
+    throw UserError(std::generic_category().message(error));
+}
+
+using Record = std::array<std::byte, kRecordSize>;
+
+Record EncodeRecord(const TJapanBoard &board)
+{
+    Record record;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(record.data(), board.cells.data(), kRecordSize);
+    } else {
+        for (std::size_t i = 0; i < kCellCount; ++i) {
+            const auto bits = static_cast<std::uint32_t>(board.cells[i]);
+            for (std::size_t b = 0; b < 4; ++b)
+                record[4 * i + b] = static_cast<std::byte>(bits >> (8 * b));
+        }
+    }
+    return record;
+}
+
+TJapanBoard DecodeRecord(const std::byte *record)
+{
+    TJapanBoard board;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(board.cells.data(), record, kRecordSize);
+    } else {
+        for (std::size_t i = 0; i < kCellCount; ++i) {
+            std::uint32_t bits = 0;
+            for (std::size_t b = 0; b < 4; ++b)
+                bits |= std::to_integer<std::uint32_t>(record[4 * i + b]) << (8 * b);
+            board.cells[i] = static_cast<std::int32_t>(bits);
+        }
+    }
+    return board;
+}
+
+// The raw bits of cell i of an encoded record. Two cells hold the same integer
+// exactly when their bits are equal, whatever the host's byte order.
+std::uint32_t CellBits(const std::byte *record, std::size_t i)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, record + 4 * i, sizeof bits);
+    return bits;
+}
+
+// The agreement rule for one board: a record agrees when it holds the board's
+// value in every non-zero cell of the board, tested in column-major order.
+class Agreement {
+public:
+    explicit Agreement(const TJapanBoard &board)
+    {
+        const Record encoded = EncodeRecord(board);
+        for (std::size_t i = 0; i < kCellCount; ++i) {
+            if (board.cells[i] != 0)
+                filled_[count_++] = {i, CellBits(encoded.data(), i)};
+        }
+    }
+
+    bool NoFilledCell() const { return count_ == 0; }
+
+    bool Agrees(const std::byte *record) const
+    {
+        for (std::size_t k = 0; k < count_; ++k) {
+            if (CellBits(record, filled_[k].index) != filled_[k].bits)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Cell {
+        std::size_t index;
+        std::uint32_t bits;
+    };
+    std::array<Cell, kCellCount> filled_{};
+    std::size_t count_ = 0;
+};
+
+// An open database file. Close() reports a failing close; the destructor
+// closes silently, on the paths where an error is already on its way.
+class DatabaseFile {
+public:
+    DatabaseFile(DatabaseFileOps &ops, int fd) : ops_(ops), fd_(fd) {}
+    ~DatabaseFile()
+    {
+        if (fd_ >= 0)
+            ops_.Close(fd_);
+    }
+    DatabaseFile(const DatabaseFile &) = delete;
+    DatabaseFile &operator=(const DatabaseFile &) = delete;
+
+    void Lock(int operation)
+    {
+        while (ops_.Lock(fd_, operation) != 0) {
+            if (errno != EINTR)
+                ThrowIoError(errno);
+        }
+    }
+
+    // Bytes read into buffer, 0 at the end of the file.
+    std::size_t Read(std::byte *buffer, std::size_t size)
+    {
+        for (;;) {
+            const ssize_t got = ops_.Read(fd_, buffer, size);
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR)
+                ThrowIoError(errno);
+        }
+    }
+
+    void Seek(off_t offset)
+    {
+        const off_t at = ops_.Seek(fd_, offset);
+        if (at < 0)
+            ThrowIoError(errno);
+        if (at != offset)
+            ThrowIoError(EIO);
+    }
+
+    void WriteAt(const std::byte *data, std::size_t size, off_t offset)
+    {
+        while (size > 0) {
+            const ssize_t put = ops_.WriteAt(fd_, data, size, offset);
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                ThrowIoError(errno);
+            }
+            if (put == 0)
+                ThrowIoError(EIO);
+            data += put;
+            size -= static_cast<std::size_t>(put);
+            offset += put;
+        }
+    }
+
+    void Close()
+    {
+        // Linux releases the descriptor even when close fails; EINTR loses nothing.
+        if (ops_.Close(std::exchange(fd_, -1)) != 0 && errno != EINTR)
+            ThrowIoError(errno);
+    }
+
+private:
+    DatabaseFileOps &ops_;
+    int fd_;
+};
+
+// Whole records of a file, read a buffer at a time from the file position.
+class RecordReader {
+public:
+    explicit RecordReader(DatabaseFile &file)
+        : file_(file), buffer_(std::make_unique_for_overwrite<std::byte[]>(kBufferSize))
+    {
+    }
+
+    // The next whole record, valid until the next call; nullptr at the end of
+    // the file, where a trailing fragment shorter than a record is left unread.
+    const std::byte *Next()
+    {
+        if (end_ - begin_ < kRecordSize && !Fill())
+            return nullptr;
+        const std::byte *record = buffer_.get() + begin_;
+        begin_ += kRecordSize;
+        return record;
+    }
+
+    // Forgets the buffered bytes; call after moving the file position.
+    void Reset() { begin_ = end_ = 0; }
+
+private:
+    bool Fill()
+    {
+        const std::size_t left = end_ - begin_;
+        if (left > 0)
+            std::memmove(buffer_.get(), buffer_.get() + begin_, left);
+        begin_ = 0;
+        end_ = left;
+        while (end_ < kRecordSize) {
+            const std::size_t got = file_.Read(buffer_.get() + end_, kBufferSize - end_);
+            if (got == 0)
+                return false;
+            end_ += got;
+        }
+        return true;
+    }
+
+    DatabaseFile &file_;
+    std::unique_ptr<std::byte[]> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
+
+off_t RecordOffset(std::size_t record)
+{
+    return static_cast<off_t>(record * kRecordSize);
+}
+
+}  // namespace
+
+DatabaseFileOps &SystemDatabaseFileOps()
+{
+    return systemFileOps;
+}
+
+void SetDatabaseFileOpsForTesting(DatabaseFileOps *ops)
+{
+    currentFileOps = ops != nullptr ? ops : &systemFileOps;
+}
+
+std::filesystem::path DatabasePath()
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || executable.empty())
+        return {};
+    return executable.parent_path() / "sudokusolv.db";
+}
+
+TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::path &file)
+{
+    const Agreement agreement(board);
+    if (agreement.NoFilledCell())
+        return {};
+
+    DatabaseFileOps &ops = *currentFileOps;
+    const int fd = ops.Open(file.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    DatabaseFile db(ops, fd);
+    db.Lock(LOCK_SH);  // no store of another process lands between the passes
+    RecordReader reader(db);
+
+    // First pass: count the agreeing records and note the stretches of the
+    // file that hold them, so the second pass reads only those again.
+    std::size_t count = 0;
+    std::vector<std::size_t> stretches;
+    for (std::size_t index = 0; const std::byte *record = reader.Next(); ++index) {
+        if (agreement.Agrees(record)) {
+            ++count;
+            const std::size_t stretch = index / kRecordsPerRead;
+            if (stretches.empty() || stretches.back() != stretch)
+                stretches.push_back(stretch);
+        }
+    }
+
+    TArrayJapan matches(count);
+    std::size_t stored = 0;
+    for (const std::size_t stretch : stretches) {
+        if (stored == count)
+            break;
+        db.Seek(RecordOffset(stretch * kRecordsPerRead));
+        reader.Reset();
+        for (std::size_t k = 0; k < kRecordsPerRead && stored < count; ++k) {
+            const std::byte *record = reader.Next();
+            if (record == nullptr)
+                break;
+            if (agreement.Agrees(record))
+                matches[stored++] = DecodeRecord(record);
+        }
+    }
+    // Fewer only if a writer that takes no lock rewrote records meanwhile.
+    matches.resize(stored);
+    db.Close();
+    return matches;
+}
+
+std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &file)
+{
+    DatabaseFileOps &ops = *currentFileOps;
+    // Opens the existing file or creates it empty; never truncates.
+    const int fd = ops.Open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    DatabaseFile db(ops, fd);
+    db.Lock(LOCK_EX);  // held through the write: no other store counts the same n
+    RecordReader reader(db);
+
+    const Record record = EncodeRecord(board);
+    std::size_t count = 0;
+    bool stored = false;
+    while (const std::byte *candidate = reader.Next()) {
+        ++count;
+        if (!stored && std::memcmp(candidate, record.data(), kRecordSize) == 0)
+            stored = true;
+    }
+    if (stored) {
+        db.Close();
+        return 1;
+    }
+    db.WriteAt(record.data(), kRecordSize, RecordOffset(count));
+    db.Close();
+    return 0;
+}
+
+}  // namespace vexilo

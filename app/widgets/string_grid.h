@@ -5,14 +5,19 @@
 
 #include <QColor>
 #include <QFlags>
+#include <QHash>
+#include <QImage>
 #include <QPoint>
+#include <QPolygon>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QLineEdit;
 class QPainter;
 
@@ -36,10 +41,14 @@ public:
     enum class CellState : unsigned { Selected = 1, Focused = 2, Fixed = 4 };
     Q_DECLARE_FLAGS(CellStates, CellState)
 
-    // What a cell painter draws with. The grid prepares the brush (the grid's
-    // background, or the fixed colour for header cells) and the font colour
-    // (the grid's font colour, or the selection-text colour for a selected
-    // cell that is not focused); the painter's font is the grid's font.
+    // What a cell painter draws with. The grid prepares the brush (the fixed
+    // colour for header cells, the palette's highlight colour for a selected
+    // cell that is not focused, the grid's background otherwise) and the font
+    // colour (the palette's highlighted-text colour for a selected cell that
+    // is not focused, otherwise the grid's font colour, its palette Text
+    // colour); the painter's font is the grid's font. The painter is not
+    // clipped to the cell; it may change the pen and brush but must leave the
+    // font, transform and clipping as it found them.
     struct Canvas {
         QPainter &painter;
         QColor brush;
@@ -74,6 +83,12 @@ public:
     // Repaints the whole grid before returning.
     void repaintNow();
 
+    // Draws the text of a cell with its top-left corner at topLeft, in the
+    // canvas font colour and the grid's font, unclipped. Nothing for an empty
+    // text. The fast way for a cell painter to draw a cell's text: the text
+    // layout is prepared once per distinct text, not per paint.
+    void drawCellText(Canvas &canvas, int column, int row, QPoint topLeft) const;
+
 signals:
     // Every left mouse press on a cell, and every keyboard move of the current cell.
     void clicked();
@@ -87,18 +102,58 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // (implementation details are the implementer's)
+    // A text drawn once per colour into a cropped image; cells with the same
+    // text share one.
+    struct TextImage {
+        QRgb colour;
+        qreal pixelRatio;
+        QImage image;   // the ink only; null for a text without ink
+        QPointF offset; // of the image from the text's top-left corner
+    };
+    struct PreparedText {
+        QString text;
+        int fontGeneration = -1;
+        std::vector<TextImage> images;
+    };
+    const TextImage &imageFor(PreparedText &prepared, const QColor &colour, qreal pixelRatio) const;
+
+    int cellIndex(int column, int row) const;
+    // The non-fixed cell under a widget point, or (-1, -1).
+    QPoint cellAt(QPoint point) const;
+    bool isFixed(int column, int row) const;
+    // Pixels of the cells from left to right column, top to bottom row, inclusive.
+    QRect cellsRect(const QRect &cells) const;
+    // A cell and the rest of its row to the right, where its text may run.
+    QRect rowTail(int column, int row) const;
+    std::shared_ptr<PreparedText> preparedText(const QString &text);
+    void storeText(int index, const QString &text);
+    // Makes target (clamped to the non-fixed cells) current; keeps the anchor
+    // when extending. Emits clicked() only when the current cell changes.
+    void moveCurrent(QPoint target, bool extend);
+    // Handles a navigation key; false when the key is not one.
+    bool navigate(const QKeyEvent *event);
+    void openEditor();
+    // Closes the editor and gives the grid the focus the editor had.
+    void closeEditor();
+    void hideEditor();
+
     Shape shape_;
     QPoint current_;
     QPoint anchor_;
     std::vector<QString> texts_;
+    std::vector<std::shared_ptr<PreparedText>> prepared_;  // of texts_; null for empty texts
+    QHash<QString, std::shared_ptr<PreparedText>> preparedCache_;
+    int fontGeneration_ = 0;  // changes with the font; outdates every TextImage
+    QRect pendingUpdate_;     // cells scheduled for repaint since the last paint
     QColor background_, lines_, fixed_, border_;
     bool editable_ = false;
     CellPainter painter_;
     QLineEdit *editor_ = nullptr;
+    QPolygon focusFrame_;  // dotted frame of a cell at the origin
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(StringGrid::CellStates)

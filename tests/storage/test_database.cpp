@@ -1,1 +1,690 @@
-// placeholder: being written
+#include "storage/database.h"
+
+#include "board/errors.h"
+#include "support/board_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vexilo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BoardFromRows;
+
+// ---- helpers ---------------------------------------------------------------
+
+const TJapanBoard kSolved = BoardFromRows(R"(
+534 678 912
+672 195 348
+198 342 567
+859 761 423
+426 853 791
+713 924 856
+961 537 284
+287 419 635
+345 286 179)");
+
+// kSolved with the digits 3 and 5 exchanged: 3 at column 1, row 1.
+const TJapanBoard kRelabelled = BoardFromRows(R"(
+354 678 912
+672 193 548
+198 542 367
+839 761 425
+426 835 791
+715 924 836
+961 357 284
+287 419 653
+543 286 179)");
+
+TJapanBoard Transposed(const TJapanBoard &board)
+{
+    TJapanBoard result;
+    for (int c = 1; c <= 9; ++c)
+        for (int r = 1; r <= 9; ++r)
+            result(c, r) = board(r, c);
+    return result;
+}
+
+// kSolved with odd values: -3 in the middle, the extremes in column 9.
+TJapanBoard OddValues()
+{
+    TJapanBoard board = kSolved;
+    board(5, 5) = -3;
+    board(9, 1) = std::numeric_limits<std::int32_t>::max();
+    board(9, 9) = std::numeric_limits<std::int32_t>::min();
+    return board;
+}
+
+TJapanBoard Cells(std::initializer_list<std::pair<std::pair<int, int>, std::int32_t>> cells)
+{
+    TJapanBoard board;
+    for (const auto &[at, value] : cells)
+        board(at.first, at.second) = value;
+    return board;
+}
+
+// The record bytes of a board, written out here byte by byte, little-endian.
+std::string RecordBytes(const TJapanBoard &board)
+{
+    std::string bytes;
+    for (int c = 1; c <= 9; ++c)
+        for (int r = 1; r <= 9; ++r) {
+            const auto bits = static_cast<std::uint32_t>(board(c, r));
+            for (int b = 0; b < 4; ++b)
+                bytes.push_back(static_cast<char>((bits >> (8 * b)) & 0xFF));
+        }
+    return bytes;
+}
+
+TJapanBoard BoardFromBytes(const std::string &bytes, std::size_t record)
+{
+    TJapanBoard board;
+    const std::size_t base = record * 324;
+    for (std::size_t i = 0; i < 81; ++i) {
+        std::uint32_t bits = 0;
+        for (std::size_t b = 0; b < 4; ++b)
+            bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[base + 4 * i + b])) << (8 * b);
+        board.cells[i] = static_cast<std::int32_t>(bits);
+    }
+    return board;
+}
+
+std::string Records(const std::vector<TJapanBoard> &boards)
+{
+    std::string bytes;
+    for (const auto &board : boards)
+        bytes += RecordBytes(board);
+    return bytes;
+}
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::size_t OpenDescriptors()
+{
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// A fresh directory that any user may enter and write, removed with its contents.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vexilo-db-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+        fs::permissions(path_, fs::perms::all);
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    fs::path operator/(const char *name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+// Forwards to the system's file operations and counts them. Call number
+// failAt (0-based, opening not counted) fails with `error` instead; a failing
+// close still releases the descriptor, as Linux does.
+class FailingOps : public DatabaseFileOps {
+public:
+    static constexpr int kNever = -1;
+    explicit FailingOps(int failAt = kNever, int error = EIO) : failAt_(failAt), error_(error) {}
+
+    int Open(const char *path, int flags, mode_t mode) override
+    {
+        ++opens;
+        return system_.Open(path, flags, mode);
+    }
+    ssize_t Read(int fd, void *buffer, std::size_t size) override
+    {
+        return Fails() ? -1 : system_.Read(fd, buffer, size);
+    }
+    off_t Seek(int fd, off_t offset) override
+    {
+        if (beforeSeek)
+            beforeSeek();
+        return Fails() ? -1 : system_.Seek(fd, offset);
+    }
+    ssize_t WriteAt(int fd, const void *data, std::size_t size, off_t offset) override
+    {
+        if (beforeWrite)
+            beforeWrite();
+        return Fails() ? -1 : system_.WriteAt(fd, data, size, offset);
+    }
+    int Lock(int fd, int operation) override { return Fails() ? -1 : system_.Lock(fd, operation); }
+    int Close(int fd) override
+    {
+        const bool fail = Fails();
+        const int result = system_.Close(fd);
+        if (fail)
+            errno = error_;
+        return fail ? -1 : result;
+    }
+
+    bool Failed() const { return calls > failAt_ && failAt_ != kNever; }
+
+    int opens = 0;
+    int calls = 0;
+    std::function<void()> beforeSeek;
+    std::function<void()> beforeWrite;
+
+private:
+    bool Fails()
+    {
+        if (calls++ != failAt_)
+            return false;
+        errno = error_;
+        return true;
+    }
+
+    DatabaseFileOps &system_ = SystemDatabaseFileOps();
+    int failAt_;
+    int error_;
+};
+
+class UseOps {
+public:
+    explicit UseOps(DatabaseFileOps &ops) { SetDatabaseFileOpsForTesting(&ops); }
+    ~UseOps() { SetDatabaseFileOpsForTesting(nullptr); }
+    UseOps(const UseOps &) = delete;
+    UseOps &operator=(const UseOps &) = delete;
+};
+
+// ---- location and format ---------------------------------------------------
+
+TEST(Database, PathIsBesideTheExecutableWhateverTheWorkingDirectory)
+{
+    const fs::path expected = fs::read_symlink("/proc/self/exe").parent_path() / "sudokusolv.db";
+    EXPECT_EQ(DatabasePath(), expected);
+
+    TempDir dir;
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir / ".");
+    const fs::path elsewhere = DatabasePath();
+    fs::current_path(previous);
+    EXPECT_EQ(elsewhere, expected);
+}
+
+TEST(Database, RecordIsColumnMajorLittleEndian)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    const TJapanBoard board = Cells({{{1, 1}, 5}, {{1, 2}, 7}, {{2, 1}, 0x01020304}, {{9, 9}, -2}});
+
+    ASSERT_EQ(StoreSolved(board, file), 0);
+
+    const std::string bytes = ReadFile(file);
+    ASSERT_EQ(bytes.size(), 324u);
+    auto at = [&](std::size_t offset) { return bytes.substr(offset, 4); };
+    EXPECT_EQ(at(0), std::string("\x05\x00\x00\x00", 4));
+    EXPECT_EQ(at(4), std::string("\x07\x00\x00\x00", 4));        // column 1, row 2
+    EXPECT_EQ(at(36), std::string("\x04\x03\x02\x01", 4));       // column 2, row 1
+    EXPECT_EQ(at(320), std::string("\xFE\xFF\xFF\xFF", 4));      // column 9, row 9
+    EXPECT_EQ(bytes, RecordBytes(board));
+
+    // And a record written byte by byte reads back as the same board.
+    WriteFile(file, RecordBytes(OddValues()));
+    EXPECT_EQ(FindSolvedMatches(Cells({{{1, 1}, 5}}), file), TArrayJapan{OddValues()});
+}
+
+// ---- look-up -----------------------------------------------------------------
+
+struct LookUpCase {
+    const char *name;
+    TJapanBoard board;
+    std::vector<std::size_t> expected;  // record numbers, in file order
+};
+
+// Records 0..4 of the database the look-up cases run against.
+std::vector<TJapanBoard> LookUpDatabase()
+{
+    return {kSolved, kRelabelled, Transposed(kSolved), OddValues(), kRelabelled};
+}
+
+TJapanBoard TopThreeRowsOfSolved()
+{
+    TJapanBoard board = kSolved;
+    for (int c = 1; c <= 9; ++c)
+        for (int r = 4; r <= 9; ++r)
+            board(c, r) = 0;
+    return board;
+}
+
+class LookUp : public testing::TestWithParam<LookUpCase> {};
+
+TEST_P(LookUp, ReturnsAgreeingRecordsInFileOrder)
+{
+    const LookUpCase &row = GetParam();
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    const std::vector<TJapanBoard> records = LookUpDatabase();
+    WriteFile(file, Records(records));
+    const std::size_t descriptors = OpenDescriptors();
+
+    FailingOps ops;
+    TArrayJapan matches;
+    {
+        UseOps use(ops);
+        matches = FindSolvedMatches(row.board, file);
+    }
+
+    TArrayJapan expected;
+    for (std::size_t k : row.expected)
+        expected.push_back(records[k]);
+    EXPECT_EQ(matches, expected);
+    const bool noFilledCell = row.board == TJapanBoard{};
+    EXPECT_EQ(ops.opens, noFilledCell ? 0 : 1) << "an empty board does not touch the file";
+    EXPECT_EQ(ReadFile(file), Records(records));
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Database, LookUp,
+    testing::Values(
+        LookUpCase{"NoFilledCell", TJapanBoard{}, {}},
+        LookUpCase{"FiveTopLeft", Cells({{{1, 1}, 5}}), {0, 2, 3}},
+        LookUpCase{"CompleteGridStoredTwice", kRelabelled, {1, 4}},
+        LookUpCase{"PartialGrid", TopThreeRowsOfSolved(), {0}},
+        LookUpCase{"NegativeCountsAsFilled", Cells({{{5, 5}, -3}}), {3}},
+        LookUpCase{"ExtremeValues",
+                   Cells({{{9, 1}, std::numeric_limits<std::int32_t>::max()},
+                          {{9, 9}, std::numeric_limits<std::int32_t>::min()}}),
+                   {3}},
+        LookUpCase{"OneCellDisagrees", Cells({{{1, 1}, 5}, {{2, 1}, 9}}), {}},
+        LookUpCase{"AboveNine", Cells({{{1, 1}, 10}}), {}}),
+    [](const testing::TestParamInfo<LookUpCase> &info) { return std::string(info.param.name); });
+
+TEST(Database, LookUpSecondPassKeepsTheFirstPassCount)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    const TJapanBoard five = Cells({{{1, 1}, 5}});
+
+    // Another writer appends an agreeing record between the passes.
+    {
+        WriteFile(file, Records({kSolved, kRelabelled, Transposed(kSolved)}));
+        FailingOps ops;
+        ops.beforeSeek = [&] {
+            std::ofstream(file, std::ios::binary | std::ios::app) << RecordBytes(OddValues());
+        };
+        UseOps use(ops);
+        const TArrayJapan matches = FindSolvedMatches(five, file);
+        EXPECT_EQ(matches, (TArrayJapan{kSolved, Transposed(kSolved)}));
+        EXPECT_EQ(matches.capacity(), matches.size()) << "allocated once, at its final size";
+    }
+    // A writer that takes no lock rewrites an agreeing record between the passes.
+    {
+        WriteFile(file, Records({kSolved, kRelabelled, Transposed(kSolved)}));
+        FailingOps ops;
+        ops.beforeSeek = [&] {
+            std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+            out.seekp(2 * 324);
+            out << RecordBytes(kRelabelled);
+        };
+        UseOps use(ops);
+        EXPECT_EQ(FindSolvedMatches(five, file), TArrayJapan{kSolved}) << "no empty boards in the list";
+    }
+}
+
+// ---- store -----------------------------------------------------------------------
+
+TEST(Database, StoreAppendsOnlyBoardsNotYetStored)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+
+    EXPECT_EQ(StoreSolved(kSolved, file), 0) << "the first store creates the file";
+    EXPECT_EQ(ReadFile(file), RecordBytes(kSolved));
+
+    EXPECT_EQ(StoreSolved(kSolved, file), 1);
+    EXPECT_EQ(ReadFile(file), RecordBytes(kSolved)) << "same bytes, same size";
+
+    TJapanBoard oneCellOff = kSolved;
+    oneCellOff(9, 9) = 8;
+    EXPECT_EQ(StoreSolved(oneCellOff, file), 0);
+    TJapanBoard oneCellEmpty = kSolved;
+    oneCellEmpty(4, 6) = 0;
+    EXPECT_EQ(StoreSolved(oneCellEmpty, file), 0) << "zeros count in the identity";
+    EXPECT_EQ(ReadFile(file), Records({kSolved, oneCellOff, oneCellEmpty}));
+
+    // The identical record is the first of several: still found, nothing written.
+    EXPECT_EQ(StoreSolved(kSolved, file), 1);
+    EXPECT_EQ(StoreSolved(oneCellOff, file), 1);
+    EXPECT_EQ(ReadFile(file), Records({kSolved, oneCellOff, oneCellEmpty}));
+}
+
+TEST(Database, TrailingFragmentIsIgnoredAndThenCovered)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    // 700 bytes: two records and the first 52 bytes of a third, 5 at the top left.
+    const std::string original = Records({kSolved, kRelabelled}) + RecordBytes(kSolved).substr(0, 52);
+    WriteFile(file, original);
+    ASSERT_EQ(original.size(), 700u);
+    const TJapanBoard five = Cells({{{1, 1}, 5}});
+
+    EXPECT_EQ(FindSolvedMatches(five, file), TArrayJapan{kSolved});
+    EXPECT_EQ(FindSolvedMatches(Cells({{{3, 1}, 4}}), file), (TArrayJapan{kSolved, kRelabelled}));
+
+    EXPECT_EQ(StoreSolved(Transposed(kSolved), file), 0);
+    const std::string after = ReadFile(file);
+    ASSERT_EQ(after.size(), 972u);
+    EXPECT_EQ(after.substr(0, 648), original.substr(0, 648));
+    EXPECT_EQ(after.substr(648), RecordBytes(Transposed(kSolved)));
+    EXPECT_EQ(FindSolvedMatches(five, file), (TArrayJapan{kSolved, Transposed(kSolved)}));
+}
+
+TEST(Database, FilesThatCannotBeOpened)
+{
+    TempDir dir;
+    const fs::path missing = dir / "sudokusolv.db";
+    EXPECT_TRUE(FindSolvedMatches(kSolved, missing).empty());
+    EXPECT_FALSE(fs::exists(missing)) << "a look-up creates nothing";
+
+    const fs::path directory = dir / "folder.db";
+    fs::create_directory(directory);
+    EXPECT_TRUE(FindSolvedMatches(kSolved, directory).empty());
+    EXPECT_EQ(StoreSolved(kSolved, directory), -1);
+
+    const fs::path noParent = dir / "absent/sudokusolv.db";
+    EXPECT_EQ(StoreSolved(kSolved, noParent), -1);
+    EXPECT_FALSE(fs::exists(noParent));
+}
+
+// Run in a child that drops root first: permission bits do not stop root.
+TEST(Database, ReadableButNotWritableFileIsNeitherSearchedNorWritten)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    const std::string original = Records({kSolved, Transposed(kSolved)});
+    WriteFile(file, original);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    enum Exit { kOk = 0, kCannotDrop = 10, kCannotRead, kFoundSomething, kStored, kThrew };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(kCannotDrop);
+        if (ReadFile(file) != original)
+            ::_exit(kCannotRead);
+        try {
+            if (!FindSolvedMatches(Cells({{{1, 1}, 5}}), file).empty())
+                ::_exit(kFoundSomething);
+            if (StoreSolved(kRelabelled, file) != -1)
+                ::_exit(kStored);
+        } catch (...) {
+            ::_exit(kThrew);
+        }
+        ::_exit(kOk);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kOk);
+    EXPECT_EQ(ReadFile(file), original);
+}
+
+// ---- damaged files ---------------------------------------------------------------
+
+TEST(Database, ArbitraryBytesAreBoardsComparedAsIntegers)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+
+    // One byte: no record; the first store covers it.
+    WriteFile(file, "\x7F");
+    EXPECT_TRUE(FindSolvedMatches(Cells({{{1, 1}, 127}}), file).empty());
+    EXPECT_EQ(StoreSolved(kSolved, file), 0);
+    EXPECT_EQ(ReadFile(file), RecordBytes(kSolved));
+
+    // Fifty records of random bytes and a fragment.
+    std::mt19937 random(20240611);
+    std::string garbage(50 * 324 + 17, '\0');
+    for (char &ch : garbage)
+        ch = static_cast<char>(random() & 0xFF);
+    WriteFile(file, garbage);
+
+    for (std::size_t k : {0u, 17u, 49u}) {
+        const TJapanBoard stored = BoardFromBytes(garbage, k);
+        const TArrayJapan matches = FindSolvedMatches(stored, file);
+        ASSERT_FALSE(matches.empty()) << "record " << k;
+        EXPECT_TRUE(std::all_of(matches.begin(), matches.end(), [&](const auto &m) { return m == stored; }));
+        EXPECT_EQ(StoreSolved(stored, file), 1) << "record " << k;
+
+        TJapanBoard sparse;  // every seventh cell of the record
+        for (std::size_t i = 0; i < 81; i += 7)
+            sparse.cells[i] = stored.cells[i];
+        const TArrayJapan sparseMatches = FindSolvedMatches(sparse, file);
+        EXPECT_NE(std::find(sparseMatches.begin(), sparseMatches.end(), stored), sparseMatches.end());
+    }
+    EXPECT_EQ(ReadFile(file), garbage);
+
+    EXPECT_EQ(StoreSolved(kSolved, file), 0);
+    EXPECT_EQ(ReadFile(file), garbage.substr(0, 50 * 324) + RecordBytes(kSolved));
+}
+
+// ---- I/O errors --------------------------------------------------------------------
+
+class IoError : public testing::TestWithParam<int> {};
+
+TEST_P(IoError, LookUpThrowsSystemTextClosesAndReturnsNothing)
+{
+    const int error = GetParam();
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    // Matches at both ends of several buffers' worth of records.
+    std::vector<TJapanBoard> records(700, kRelabelled);
+    records.front() = kSolved;
+    records.back() = Transposed(kSolved);
+    WriteFile(file, Records(records));
+    const TArrayJapan before{kRelabelled};
+
+    int failAt = 0;
+    for (;; ++failAt) {
+        ASSERT_LT(failAt, 100);
+        const std::size_t descriptors = OpenDescriptors();
+        FailingOps ops(failAt, error);
+        TArrayJapan matches = before;
+        try {
+            UseOps use(ops);
+            matches = FindSolvedMatches(Cells({{{1, 1}, 5}}), file);
+            EXPECT_FALSE(ops.Failed()) << "call " << failAt << " failed unnoticed";
+        } catch (const UserError &e) {
+            EXPECT_TRUE(ops.Failed());
+            EXPECT_STREQ(e.what(), std::strerror(error));
+            EXPECT_EQ(matches, before);
+        }
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "after failing call " << failAt;
+        if (!ops.Failed()) {
+            EXPECT_EQ(matches, (TArrayJapan{kSolved, Transposed(kSolved)}));
+            break;
+        }
+    }
+    // Lock, reads of the first pass, seek, reads of the second, close.
+    EXPECT_GE(failAt, 8);
+}
+
+TEST_P(IoError, StoreThrowsSystemTextClosesAndKeepsStoredRecords)
+{
+    const int error = GetParam();
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    std::vector<TJapanBoard> records(700, kRelabelled);
+    records.front() = kSolved;
+    const std::string original = Records(records);
+
+    int failAt = 0;
+    for (;; ++failAt) {
+        ASSERT_LT(failAt, 100);
+        WriteFile(file, original);
+        const std::size_t descriptors = OpenDescriptors();
+        FailingOps ops(failAt, error);
+        std::int32_t result = 99;
+        try {
+            UseOps use(ops);
+            result = StoreSolved(Transposed(kSolved), file);
+            EXPECT_FALSE(ops.Failed()) << "call " << failAt << " failed unnoticed";
+        } catch (const UserError &e) {
+            EXPECT_TRUE(ops.Failed());
+            EXPECT_STREQ(e.what(), std::strerror(error));
+        }
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "after failing call " << failAt;
+        const std::string after = ReadFile(file);
+        EXPECT_EQ(after.substr(0, original.size()), original);
+        if (!ops.Failed()) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(after, original + RecordBytes(Transposed(kSolved)));
+            break;
+        }
+        EXPECT_EQ(result, 99);
+    }
+    // Lock, reads to the end of the file, write, close.
+    EXPECT_GE(failAt, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, IoError, testing::Values(EIO, ENOSPC),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == EIO ? "EIO" : "ENOSPC");
+                         });
+
+TEST(Database, InterruptedCallsAreRepeated)
+{
+    // Every read, write and lock is interrupted once before it gets through.
+    class Interrupting : public FailingOps {
+    public:
+        ssize_t Read(int fd, void *buffer, std::size_t size) override
+        {
+            return Interrupted() ? -1 : FailingOps::Read(fd, buffer, size);
+        }
+        ssize_t WriteAt(int fd, const void *data, std::size_t size, off_t offset) override
+        {
+            return Interrupted() ? -1 : FailingOps::WriteAt(fd, data, size, offset);
+        }
+        int Lock(int fd, int operation) override
+        {
+            return Interrupted() ? -1 : FailingOps::Lock(fd, operation);
+        }
+
+    private:
+        bool Interrupted()
+        {
+            interrupt_ = !interrupt_;
+            if (interrupt_)
+                errno = EINTR;
+            return interrupt_;
+        }
+        bool interrupt_ = false;
+    };
+
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    WriteFile(file, Records({kSolved, kRelabelled}));
+    Interrupting ops;
+    UseOps use(ops);
+    EXPECT_EQ(StoreSolved(Transposed(kSolved), file), 0);
+    EXPECT_EQ(FindSolvedMatches(Cells({{{1, 1}, 5}}), file), (TArrayJapan{kSolved, Transposed(kSolved)}));
+    EXPECT_EQ(ReadFile(file), Records({kSolved, kRelabelled, Transposed(kSolved)}));
+}
+
+// ---- two programs at once -------------------------------------------------------------
+
+TEST(Database, ConcurrentStoresEachLandExactlyOnce)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    constexpr int kWriters = 2;
+    constexpr int kStores = 200;
+    auto boardOf = [](int writer, int k) {
+        return Cells({{{1, 1}, writer + 1}, {{5, 5}, k + 1}, {{9, 9}, -(k % 7)}});
+    };
+
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            char ignored;
+            if (::read(start[0], &ignored, 1) != 0)  // returns when the parent closes its end
+                ::_exit(3);
+            // Widens the gap between counting the records and writing at the
+            // end, so that two stores not kept apart would both count n.
+            FailingOps ops;
+            ops.beforeWrite = [] { ::usleep(100); };
+            UseOps use(ops);
+            try {
+                for (int k = 0; k < kStores; ++k) {
+                    if (StoreSolved(boardOf(writer, k), file) != 0)
+                        ::_exit(1);
+                    if (k % 50 == 0 && FindSolvedMatches(boardOf(writer, k), file).size() != 1)
+                        ::_exit(4);
+                }
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "writer " << child;
+    }
+
+    const std::string bytes = ReadFile(file);
+    ASSERT_EQ(bytes.size() % 324, 0u);
+    ASSERT_EQ(bytes.size(), std::size_t{kWriters * kStores * 324});
+    for (int writer = 0; writer < kWriters; ++writer)
+        for (int k = 0; k < kStores; ++k)
+            EXPECT_EQ(FindSolvedMatches(boardOf(writer, k), file).size(), 1u) << writer << ' ' << k;
+}
+
+}  // namespace
+}  // namespace vexilo

@@ -1,0 +1,414 @@
+#include "app/vexilo_u.h"
+
+#include "app/dialogs.h"
+#include "app/layout.h"
+#include "board/cell_text.h"
+#include "solve/clock_random.h"
+#include "storage/database.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace vexilo_u {
+vexilo::UnitData unit;
+}
+
+using vexilo_u::unit;
+using namespace vexilo;
+using namespace vexilo::ui;
+
+namespace {
+
+QColor ToColour(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The window's faces: "MS Sans Serif" has no twin on this system, so it is
+// mapped to a sans face with Cyrillic; Arial and Courier New normally resolve
+// to their metric twins through fontconfig, and the same twins are named here
+// for systems where they do not.
+void InstallFontSubstitutions()
+{
+    static const bool done = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+        return true;
+    }();
+    (void)done;
+}
+
+QFont FontOf(const FontSpec &spec)
+{
+    QFont font(ToQString(spec.face));
+    font.setBold(spec.bold);
+    font.setPixelSize(spec.pixelHeight);
+    return font;
+}
+
+// Gives a control its font and, unless it keeps the window-text colour, its text colour.
+void ApplyFont(QWidget *widget, const FontSpec &spec)
+{
+    widget->setFont(FontOf(spec));
+    if (spec.windowText)
+        return;
+    QPalette palette = widget->palette();
+    const QColor colour = ToColour(spec.colour);
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+// Texts of the values 0..9 as the board grid shows them, made once.
+const QString &DigitText(std::int32_t value)
+{
+    static const std::array<QString, 10> texts = [] {
+        std::array<QString, 10> t;
+        for (int v = 1; v <= 9; ++v)
+            t[static_cast<std::size_t>(v)] = QString::number(v);
+        return t;
+    }();
+    return texts[static_cast<std::size_t>(value)];
+}
+
+}  // namespace
+
+template <typename F>
+void TForm1::guarded(F &&handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        Dialogs::ShowError(QString::fromUtf8(error.what()));
+    }
+}
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      random_(std::make_unique<ClockRandom>())
+{
+    InstallFontSubstitutions();
+    setObjectName(QStringLiteral("Form1"));
+    const WindowSpec &window = MainWindowSpec();
+    setWindowTitle(ToQString(window.caption));
+    setFixedSize(window.clientWidth, window.clientHeight);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToColour(window.background));
+    setPalette(palette);
+    setFont(FontOf(window.font));
+
+    buildControls();
+    connectHandlers();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    Button8->setFocus();
+    FormCreate(this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildControls()
+{
+    const auto specs = MainWindowControls();
+    for (const ControlSpec &spec : specs) {
+        QWidget *widget = nullptr;
+        switch (spec.kind) {
+        case Kind::BoardGrid: {
+            auto *grid = new StringGrid(StringGrid::Shape{9, 9, 0, 0, 40, 40, 3, 1}, this);
+            grid->setColours(ToColour(spec.colour), ToColour(kGridLines), QColor(244, 248, 192), Qt::black);
+            grid->setEditable(true);
+            grid->setFocusPolicy(Qt::StrongFocus);
+            setka = grid;
+            widget = grid;
+            break;
+        }
+        case Kind::CandidateGrid: {
+            auto *grid = new StringGrid(StringGrid::Shape{10, 10, 1, 1, 40, 15, 1, 1}, this);
+            grid->setColours(ToColour(spec.colour), ToColour(kGridLines), palette().color(QPalette::Button), Qt::black);
+            grid->setFocusPolicy(Qt::NoFocus);
+            kandi = grid;
+            widget = grid;
+            break;
+        }
+        case Kind::Tab:
+        case Kind::Separator: {
+            auto *panel = new Panel(this);
+            panel->setColour(ToColour(spec.colour));
+            if (spec.kind == Kind::Tab) {
+                panel->setFramed(true);
+                panel->setCursor(Qt::PointingHandCursor);
+            }
+            widget = panel;
+            break;
+        }
+        case Kind::Button: {
+            auto *button = new QPushButton(ToQString(spec.caption), this);
+            button->setFocusPolicy(Qt::StrongFocus);
+            button->setAutoDefault(false);
+            widget = button;
+            break;
+        }
+        case Kind::Label: {
+            auto *label = new QLabel(ToQString(spec.caption), this);
+            label->setAlignment((spec.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+            label->setTextFormat(Qt::PlainText);
+            widget = label;
+            break;
+        }
+        case Kind::Memo: {
+            auto *memo = new Memo(this);
+            memo->setMaxLength(178);
+            memo1 = memo;
+            widget = memo;
+            break;
+        }
+        case Kind::Shape: {
+            auto *shape = new ShapeWidget(this);
+            shape->setLook(ToColour(spec.colour), ToColour(spec.border),
+                           spec.line == Line::DashDotDot ? Qt::DashDotDotLine : Qt::SolidLine);
+            widget = shape;
+            break;
+        }
+        case Kind::StatusBar: {
+            auto *bar = new QStatusBar(this);
+            bar->setSizeGripEnabled(false);
+            StatusBar1 = bar;
+            widget = bar;
+            break;
+        }
+        }
+        const QString name = ToQString(spec.name);
+        widget->setObjectName(name);
+        widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        if (spec.font)
+            ApplyFont(widget, *spec.font);
+        if (!spec.hint.empty())
+            widget->setToolTip(ToQString(spec.hint));
+        if (spec.tab < 0 || spec.kind == Kind::Tab || spec.kind == Kind::Separator)
+            widget->setFocusPolicy(Qt::NoFocus);
+        widget->setVisible(spec.visible);
+        controls_.insert(name, widget);
+    }
+
+    // Keyboard order: the controls that take the focus, by their tab numbers
+    // (panels and the candidate grid hold numbers too but never take it).
+    std::vector<const ControlSpec *> stops;
+    for (const ControlSpec &spec : specs)
+        if (spec.tab >= 0 && control(spec.name)->focusPolicy() != Qt::NoFocus)
+            stops.push_back(&spec);
+    std::sort(stops.begin(), stops.end(), [](auto *a, auto *b) { return a->tab < b->tab; });
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        setTabOrder(control(stops[i - 1]->name), control(stops[i]->name));
+
+    const auto button = [this](std::string_view name) { return qobject_cast<QPushButton *>(control(name)); };
+    const auto label = [this](std::string_view name) { return qobject_cast<QLabel *>(control(name)); };
+    Button1 = button("Button1");
+    Button2 = button("Button2");
+    Button3 = button("Button3");
+    Button4 = button("Button4");
+    Button5 = button("Button5");
+    Button6 = button("Button6");
+    Button7 = button("Button7");
+    Button8 = button("Button8");
+    Button9 = button("Button9");
+    Button10 = button("Button10");
+    prevR = button("prevR");
+    NextR = button("NextR");
+    Label1 = label("Label1");
+    Label3 = label("Label3");
+    ras = label("ras");
+    fromLb = label("fromLb");
+    ras_from = label("ras_from");
+    for (int line = 1; line <= 9; ++line) {
+        const TabNames names = TabNamesOf(line);
+        const auto i = static_cast<std::size_t>(line - 1);
+        p[i] = qobject_cast<Panel *>(control(names.right));
+        pl[i] = qobject_cast<Panel *>(control(names.left));
+        pu[i] = qobject_cast<Panel *>(control(names.top));
+        pd[i] = qobject_cast<Panel *>(control(names.bottom));
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+}
+
+void TForm1::connectHandlers()
+{
+    const auto on = [this](QPushButton *button, void (TForm1::*handler)(QObject *)) {
+        connect(button, &QPushButton::clicked, this, [this, button, handler] { guarded([&] { (this->*handler)(button); }); });
+    };
+    on(Button1, &TForm1::Button1Click);
+    on(Button2, &TForm1::Button2Click);
+    on(Button3, &TForm1::Button3Click);
+    on(Button4, &TForm1::Button4Click);
+    on(Button5, &TForm1::Button5Click);
+    on(Button6, &TForm1::Button6Click);
+    on(Button7, &TForm1::Button7Click);
+    on(Button8, &TForm1::Button8Click);
+    on(Button9, &TForm1::Button9Click);
+    on(Button10, &TForm1::Button10Click);
+    on(prevR, &TForm1::prevRClick);
+    on(NextR, &TForm1::NextRClick);
+
+    connect(setka, &StringGrid::clicked, this, [this] { guarded([&] { setkaClick(setka); }); });
+    connect(setka, &StringGrid::keyReleased, this,
+            [this](int key, Qt::KeyboardModifiers shift) { guarded([&] { setkaKeyUp(key, shift); }); });
+    setka->setCellPainter([this](StringGrid::Canvas &canvas, int column, int row, const QRect &rect,
+                                 StringGrid::CellStates state) { setkaDrawCell(canvas, column, row, rect, state); });
+
+    for (int line = 1; line <= 9; ++line) {
+        const auto i = static_cast<std::size_t>(line - 1);
+        const std::array<std::pair<Panel *, char>, 4> tabs{{{p[i], 'r'}, {pl[i], 'l'}, {pu[i], 'u'}, {pd[i], 'd'}}};
+        for (const auto &[panel, side] : tabs)
+            connect(panel, &Panel::clicked, this, [this, line, side = side] { guarded([&] { TabClick(line, side); }); });
+    }
+
+    connect(memo1, &Memo::changed, this, [this] { guarded([&] { memo1Change(memo1); }); });
+    connect(memo1, &Memo::doubleClicked, this, [this] { guarded([&] { memo1DblClick(memo1); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] { guarded([&] { Timer1Timer(Timer1); }); });
+}
+
+QWidget *TForm1::control(std::string_view name) const { return controls_.value(ToQString(name), nullptr); }
+
+void TForm1::FormCreate(QObject *)
+{
+    // Every widget paints through a back buffer here; the grid is composed off
+    // screen and copied in one piece.
+    setka->setAttribute(Qt::WA_PaintOnScreen, false);
+    StopSearch = false;
+}
+
+// ---- the board and the refresh cycle
+
+void TForm1::ReadBoardFromGrid(StringGrid *grid)
+{
+    GridTexts texts;
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            texts(c, r) = grid->cellText(c, r).toStdString();
+    ReadBoardFromTexts(texts, unit.Board);
+}
+
+void TForm1::ShowBoard(const TJapanBoard &board)
+{
+    const TJapanBoard copy = board;
+    for (int c = 1; c <= 9; ++c) {
+        for (int r = 1; r <= 9; ++r) {
+            const std::int32_t v = copy(c, r);
+            if (v <= 9)
+                setka->setCellText(c - 1, r - 1, v < 1 ? DigitText(0) : DigitText(v));
+            else
+                setka->setCellText(c - 1, r - 1, QString::fromStdString(CellText(v)));
+        }
+    }
+}
+
+void TForm1::ClearBoard() { vexilo::ClearBoard(unit); }
+
+void TForm1::RefreshStatus() { vexilo::RefreshStatus(unit, *this); }
+
+void TForm1::ShowStatus(const LineStatus &lines, const BoxProducts &)
+{
+    ColourRowIndicators(lines);
+    ColourColumnIndicators(lines);
+    setka->repaintNow();
+}
+
+void TForm1::ColourRowIndicators(const LineStatus &lines)
+{
+    for (std::size_t i = 0; i < 9; ++i) {
+        const QColor colour = ToColour(lines.rowComplete[i] ? kLineComplete : kLineIncomplete);
+        p[i]->setColour(colour);
+        pl[i]->setColour(colour);
+    }
+}
+
+void TForm1::ColourColumnIndicators(const LineStatus &lines)
+{
+    for (std::size_t i = 0; i < 9; ++i) {
+        const QColor colour = ToColour(lines.columnComplete[i] ? kLineComplete : kLineIncomplete);
+        pu[i]->setColour(colour);
+        pd[i]->setColour(colour);
+    }
+}
+
+void TForm1::ShowCandidates(const CandidateTable &candidates)
+{
+    for (int c = 1; c <= 9; ++c)
+        for (int r = 1; r <= 9; ++r)
+            kandi->setCellText(c, r, QString::fromLatin1(candidates(c, r).view()));
+}
+
+void TForm1::ProcessEvents() { QCoreApplication::processEvents(); }
+
+// ---- the board grid
+
+void TForm1::setkaClick(QObject *)
+{
+    ReadBoardFromGrid(setka);
+    RefreshStatus();
+}
+
+void TForm1::setkaDrawCell(StringGrid::Canvas &canvas, int column, int row, const QRect &rect,
+                           StringGrid::CellStates state)
+{
+    if (state.testFlag(StringGrid::CellState::Focused)) {
+        canvas.brush = ToColour(kFocusedCell);
+        canvas.fontColour = ToColour(kFocusedText);
+    } else {
+        const int box = BoxOf(column + 1, row + 1);
+        canvas.brush = ToColour(unit.BoxProduct[box] == kCompleteProduct ? kBoxComplete : kBoxIncomplete);
+    }
+    canvas.painter.fillRect(rect, canvas.brush);
+    const QString &text = setka->cellText(column, row);
+    if (text.isEmpty())
+        return;
+    // The text's top-left corner at the cell's: no margin, no centring, no clipping.
+    canvas.painter.setPen(canvas.fontColour);
+    canvas.painter.drawText(QPointF(rect.left(), rect.top() + canvas.painter.fontMetrics().ascent()), text);
+}
+
+void TForm1::setkaKeyUp(int key, Qt::KeyboardModifiers)
+{
+    if (key != Qt::Key_Delete)
+        return;
+    const QRect selection = setka->selection();
+    for (int c = selection.left(); c <= selection.right(); ++c)
+        for (int r = selection.top(); r <= selection.bottom(); ++r)
+            setka->setCellText(c, r, QString());
+}
+
+// ---- seams and closing
+
+void TForm1::setRandom(std::unique_ptr<Random> random) { random_ = std::move(random); }
+
+void TForm1::setDatabaseFile(std::optional<std::filesystem::path> file) { databaseFile_ = std::move(file); }
+
+std::filesystem::path TForm1::databaseFile() const { return databaseFile_ ? *databaseFile_ : DatabasePath(); }
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Closing while a long loop runs ends that loop; the program then ends
+    // as soon as the command running it returns to the event loop.
+    if (loopRunning()) {
+        closeRequested_ = true;
+        StopSearch = true;
+    }
+    event->accept();
+}

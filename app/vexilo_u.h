@@ -1,0 +1,126 @@
+#pragma once
+// The window unit: the main window TForm1 with every event handler, and the
+// unit-level data it works on.
+
+#include "app/widgets/controls.h"
+#include "app/widgets/string_grid.h"
+#include "board/board.h"
+#include "board/display.h"
+#include "solve/random.h"
+#include "solve/search.h"
+
+#include <QHash>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+namespace vexilo_u {
+
+// The unit-level data: Board, SavedBoard, BoxProduct, Candidates, Matches,
+// MatchIndex. One instance for the whole run, all zero at program start.
+extern vexilo::UnitData unit;
+
+}  // namespace vexilo_u
+
+class TForm1 : public QWidget, public vexilo::SearchHost {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, one per entry of the layout table; looked up by name.
+    QWidget *control(std::string_view name) const;
+
+    vexilo::ui::StringGrid *setka = nullptr;
+    vexilo::ui::StringGrid *kandi = nullptr;
+    vexilo::ui::Memo *memo1 = nullptr;
+    // Indicator tabs of line 1..9 at index 0..8: right and left of the rows,
+    // above and below the columns.
+    std::array<vexilo::ui::Panel *, 9> p{}, pl{}, pu{}, pd{};
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr,
+                *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr, *Button8 = nullptr,
+                *Button9 = nullptr, *Button10 = nullptr, *prevR = nullptr, *NextR = nullptr;
+    QLabel *Label1 = nullptr, *Label3 = nullptr, *ras = nullptr, *fromLb = nullptr, *ras_from = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QTimer *Timer1 = nullptr;  // never started: its handler is the search loop
+
+    // Event handlers. Each runs inside the error guard when raised by an event.
+    void setkaClick(QObject *Sender);
+    void setkaDrawCell(vexilo::ui::StringGrid::Canvas &canvas, int column, int row, const QRect &rect,
+                       vexilo::ui::StringGrid::CellStates state);
+    void setkaKeyUp(int key, Qt::KeyboardModifiers shift);
+    void FormCreate(QObject *Sender);
+    // A click on the tab of line 1..9 on one side ('r', 'l', 'u', 'd'): the
+    // handlers p1Click ... p9dClick.
+    void TabClick(int line, char side);
+    void Button1Click(QObject *Sender);
+    void Button2Click(QObject *Sender);
+    void Button3Click(QObject *Sender);
+    void Button4Click(QObject *Sender);
+    void Button5Click(QObject *Sender);
+    void Button6Click(QObject *Sender);
+    void Button7Click(QObject *Sender);
+    void Button8Click(QObject *Sender);
+    void Button9Click(QObject *Sender);
+    void Button10Click(QObject *Sender);
+    void memo1Change(QObject *Sender);
+    void memo1DblClick(QObject *Sender);
+    void prevRClick(QObject *Sender);
+    void NextRClick(QObject *Sender);
+    void Timer1Timer(QObject *Sender);
+
+    // The display seam, used by the long operations.
+    void ShowBoard(const vexilo::TJapanBoard &board) override;
+    void ShowStatus(const vexilo::LineStatus &lines, const vexilo::BoxProducts &boxes) override;
+    void ShowCandidates(const vexilo::CandidateTable &candidates) override;
+    void ProcessEvents() override;
+    bool CheckSolved() override;
+
+    // Operations of the window on the unit data.
+    void ReadBoardFromGrid(vexilo::ui::StringGrid *grid);
+    void ClearBoard();
+    void RefreshStatus();
+    void ShiftLine(int column, int row, int direction);
+    void FillEmptyRandomly();
+
+    bool StopSearch = false;
+
+    // Test seams: the generator used by the search and the fills, and the
+    // database file (by default worked out beside the executable on every use).
+    void setRandom(std::unique_ptr<vexilo::Random> random);
+    void setDatabaseFile(std::optional<std::filesystem::path> file);
+    std::filesystem::path databaseFile() const;
+    // True while the deduction loop or the search runs.
+    bool loopRunning() const { return loopDepth_ > 0; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void ColourRowIndicators(const vexilo::LineStatus &lines);
+    void ColourColumnIndicators(const vexilo::LineStatus &lines);
+    void setSolvingGroupEnabled(bool enabled);
+    void setBrowserVisible(bool visible);
+    void showMatch();
+    // Runs a handler; an error escaping it ends the command and is shown in the error box.
+    template <typename F>
+    void guarded(F &&handler);
+
+    QHash<QString, QWidget *> controls_;
+    std::unique_ptr<vexilo::Random> random_;
+    std::optional<std::filesystem::path> databaseFile_;
+    int loopDepth_ = 0;        // nesting of the long loops
+    bool closeRequested_ = false;  // the window was closed while a loop ran
+};

@@ -1,0 +1,164 @@
+// The match browser, the text combinations and the editor panel.
+
+#include "app/dialogs.h"
+#include "app/layout.h"
+#include "app/vexilo_u.h"
+#include "board/errors.h"
+#include "storage/combination.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+
+#include <algorithm>
+
+using vexilo_u::unit;
+using namespace vexilo;
+using namespace vexilo::ui;
+
+namespace {
+
+// A combination is a few hundred bytes; a larger file is not one, and reading
+// it whole would only stall the window.
+constexpr qint64 kLargestCombinationFile = 64 * 1024;
+
+const FileDialogSpec &OpenDialogSpec()  // OD
+{
+    static const FileDialogSpec spec{QStringLiteral("Комбинации судоку (*.TXT);;Все файлы (*.*)"), QStringLiteral("TXT"),
+                                     QString()};
+    return spec;
+}
+
+const FileDialogSpec &SaveDialogSpec()  // sd
+{
+    static const FileDialogSpec spec{QStringLiteral("Комбинации судоку (*.txt)"), QStringLiteral("txt"),
+                                     QStringLiteral("комбинация судоку")};
+    return spec;
+}
+
+[[noreturn]] void FailOnFile(const char *what, const QString &name, const QString &reason)
+{
+    throw UserError(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), name, reason).toStdString());
+}
+
+// The whole file as single-byte text, one character per byte.
+QString LoadCombinationFile(const QString &name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        FailOnFile("Cannot open file", name, file.errorString());
+    if (file.size() > kLargestCombinationFile)
+        FailOnFile("Cannot open file", name, QStringLiteral("The file is too large for a combination."));
+    const QByteArray bytes = file.read(kLargestCombinationFile + 1);
+    if (file.error() != QFileDevice::NoError)
+        FailOnFile("Cannot read file", name, file.errorString());
+    if (bytes.size() > kLargestCombinationFile)
+        FailOnFile("Cannot open file", name, QStringLiteral("The file is too large for a combination."));
+    return QString::fromLatin1(bytes);
+}
+
+void SaveCombinationFile(const QString &name, const QString &text)
+{
+    QSaveFile file(name);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        FailOnFile("Cannot create file", name, file.errorString());
+    const QByteArray bytes = text.toLatin1();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        FailOnFile("Cannot write file", name, file.errorString());
+}
+
+}  // namespace
+
+// ---- match browser
+
+void TForm1::showMatch()
+{
+    unit.Board = unit.Matches[static_cast<std::size_t>(unit.MatchIndex)];
+    ShowBoard(unit.Board);
+    RefreshStatus();
+    ras->setText(QString::number(unit.MatchIndex + 1));
+    ras_from->setText(QString::number(unit.Matches.size()));
+}
+
+void TForm1::prevRClick(QObject *)
+{
+    if (unit.Matches.empty())
+        return;
+    const auto last = static_cast<std::int64_t>(unit.Matches.size()) - 1;
+    unit.MatchIndex = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{unit.MatchIndex} - 1, 0, last));
+    showMatch();
+}
+
+void TForm1::NextRClick(QObject *)
+{
+    if (unit.Matches.empty())
+        return;
+    const auto last = static_cast<std::int64_t>(unit.Matches.size()) - 1;
+    unit.MatchIndex = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{unit.MatchIndex} + 1, 0, last));
+    showMatch();
+}
+
+// ---- text combinations and the editor panel
+
+void TForm1::Button2Click(QObject *)
+{
+    ReadBoardFromGrid(setka);
+    memo1->clearSilently();
+    for (const std::string &line : CombinationLines(unit.Board))
+        memo1->addLine(QString::fromStdString(line));
+    ShowBoard(unit.Board);
+    RefreshStatus();
+}
+
+void TForm1::Button7Click(QObject *Sender)
+{
+    const std::optional<QString> file = Dialogs::ChooseSaveFile(SaveDialogSpec());
+    if (!file)
+        return;
+    Button2Click(Sender);
+    SaveCombinationFile(*file, memo1->storedText());
+}
+
+void TForm1::Button8Click(QObject *)
+{
+    if (memo1->lineCount() == 0) {
+        if (const std::optional<QString> file = Dialogs::ChooseOpenFile(OpenDialogSpec())) {
+            memo1->clearSilently();
+            memo1->setLoadedText(LoadCombinationFile(*file));
+        }
+    }
+    ClearBoard();
+    ReadCombination(memo1->toPlainText().toStdString(), unit.Board);
+    ShowBoard(unit.Board);
+    RefreshStatus();
+}
+
+void TForm1::memo1Change(QObject *)
+{
+    Label1->setText(QStringLiteral("%1 стр.").arg(memo1->lineCount()));
+}
+
+void TForm1::memo1DblClick(QObject *)
+{
+    memo1->clearSilently();
+    Label1->setText(QStringLiteral("0 строчек"));
+}
+
+void TForm1::Button9Click(QObject *)
+{
+    ClearBoard();
+    setBrowserVisible(false);
+    memo1->clearSilently();
+    ShowBoard(unit.Board);
+    RefreshStatus();
+}
+
+void TForm1::Button10Click(QObject *)
+{
+    for (std::string_view name : kEditorPanelGroup) {
+        QWidget *widget = control(name);
+        widget->setVisible(widget->isHidden());
+    }
+}

@@ -1,0 +1,548 @@
+#include "app/widgets/string_grid.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vexilo::ui {
+
+namespace {
+
+// Distinct texts whose layout is kept; the board needs a dozen, typed junk
+// beyond this many simply starts the cache afresh.
+constexpr qsizetype kPreparedCacheLimit = 512;
+
+// Colours kept per text; the grid uses three or four.
+constexpr size_t kImagesPerText = 8;
+
+// Margin of the default painter's text.
+constexpr int kDefaultTextMargin = 2;
+
+bool hasShift(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier) != 0;
+}
+
+}  // namespace
+
+StringGrid::StringGrid(const Shape &shape, QWidget *parent)
+    : QWidget(parent),
+      shape_(shape),
+      current_(shape.fixedColumns, shape.fixedRows),
+      anchor_(current_),
+      texts_(static_cast<size_t>(shape.columns) * static_cast<size_t>(shape.rows)),
+      prepared_(texts_.size()),
+      background_(palette().color(QPalette::Base)),
+      lines_(192, 192, 192),
+      fixed_(palette().color(QPalette::Button)),
+      border_(palette().color(QPalette::WindowText))
+{
+    Q_ASSERT(shape.columns > shape.fixedColumns && shape.fixedColumns >= 0);
+    Q_ASSERT(shape.rows > shape.fixedRows && shape.fixedRows >= 0);
+
+    const int width = 2 * shape.borderWidth + shape.columns * shape.columnWidth + (shape.columns - 1) * shape.lineWidth;
+    const int height = 2 * shape.borderWidth + shape.rows * shape.rowHeight + (shape.rows - 1) * shape.lineWidth;
+    setFixedSize(width, height);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+
+    // A checkerboard of the cell's edge pixels, like a platform focus rectangle.
+    for (int x = 0; x < shape.columnWidth; ++x) {
+        for (int y : {0, shape.rowHeight - 1}) {
+            if ((x + y) % 2 == 0)
+                focusFrame_ << QPoint(x, y);
+        }
+    }
+    for (int y = 1; y < shape.rowHeight - 1; ++y) {
+        for (int x : {0, shape.columnWidth - 1}) {
+            if ((x + y) % 2 == 0)
+                focusFrame_ << QPoint(x, y);
+        }
+    }
+
+    editor_ = new QLineEdit(this);
+    editor_->hide();
+    editor_->setFrame(false);
+    editor_->setAutoFillBackground(true);
+    editor_->setTextMargins(0, 0, 0, 0);
+    editor_->installEventFilter(this);
+    connect(editor_, &QLineEdit::textEdited, this, [this](const QString &text) {
+        storeText(cellIndex(current_.x(), current_.y()), text);
+    });
+}
+
+void StringGrid::setColours(QColor background, QColor lines, QColor fixedCells, QColor border)
+{
+    background_ = background;
+    lines_ = lines;
+    fixed_ = fixedCells;
+    border_ = border;
+    update();
+}
+
+void StringGrid::setEditable(bool editable)
+{
+    editable_ = editable;
+    if (!editable)
+        closeEditor();
+}
+
+void StringGrid::setCellPainter(CellPainter painter)
+{
+    painter_ = std::move(painter);
+    update();
+}
+
+int StringGrid::cellIndex(int column, int row) const
+{
+    Q_ASSERT(column >= 0 && column < shape_.columns && row >= 0 && row < shape_.rows);
+    return row * shape_.columns + column;
+}
+
+const QString &StringGrid::cellText(int column, int row) const
+{
+    return texts_[static_cast<size_t>(cellIndex(column, row))];
+}
+
+std::shared_ptr<StringGrid::PreparedText> StringGrid::preparedText(const QString &text)
+{
+    if (text.isEmpty())
+        return nullptr;
+    auto found = preparedCache_.constFind(text);
+    if (found != preparedCache_.constEnd())
+        return *found;
+    if (preparedCache_.size() >= kPreparedCacheLimit)
+        preparedCache_.clear();  // cells keep their own entries alive
+    auto prepared = std::make_shared<PreparedText>();
+    prepared->text = text;
+    preparedCache_.insert(text, prepared);
+    return prepared;
+}
+
+void StringGrid::storeText(int index, const QString &text)
+{
+    const auto i = static_cast<size_t>(index);
+    texts_[i] = text;
+    prepared_[i] = preparedText(text);
+}
+
+void StringGrid::setCellText(int column, int row, const QString &text)
+{
+    const int index = cellIndex(column, row);
+    if (texts_[static_cast<size_t>(index)] == text)
+        return;
+    storeText(index, text);
+    // One growing rectangle keeps the pending region a single rectangle, which
+    // is what makes writing all texts before each repaintNow() cheap.
+    pendingUpdate_ |= rowTail(column, row);
+    update(pendingUpdate_);
+    if (editorOpen() && current_ == QPoint(column, row))
+        editor_->setText(text);
+}
+
+QRect StringGrid::cellRect(int column, int row) const
+{
+    return QRect(shape_.borderWidth + column * (shape_.columnWidth + shape_.lineWidth),
+                 shape_.borderWidth + row * (shape_.rowHeight + shape_.lineWidth),
+                 shape_.columnWidth, shape_.rowHeight);
+}
+
+QRect StringGrid::rowTail(int column, int row) const
+{
+    const QRect cell = cellRect(column, row);
+    return QRect(cell.topLeft(), QPoint(width() - 1, cell.bottom()));
+}
+
+QRect StringGrid::cellsRect(const QRect &cells) const
+{
+    return QRect(cellRect(cells.left(), cells.top()).topLeft(), cellRect(cells.right(), cells.bottom()).bottomRight());
+}
+
+QRect StringGrid::selection() const
+{
+    return QRect(QPoint(std::min(anchor_.x(), current_.x()), std::min(anchor_.y(), current_.y())),
+                 QPoint(std::max(anchor_.x(), current_.x()), std::max(anchor_.y(), current_.y())));
+}
+
+bool StringGrid::editorOpen() const
+{
+    return !editor_->isHidden();
+}
+
+bool StringGrid::isFixed(int column, int row) const
+{
+    return column < shape_.fixedColumns || row < shape_.fixedRows;
+}
+
+QPoint StringGrid::cellAt(QPoint point) const
+{
+    const int x = point.x() - shape_.borderWidth;
+    const int y = point.y() - shape_.borderWidth;
+    if (x < 0 || y < 0)
+        return {-1, -1};
+    // A line belongs to the cell before it.
+    const int column = x / (shape_.columnWidth + shape_.lineWidth);
+    const int row = y / (shape_.rowHeight + shape_.lineWidth);
+    if (column >= shape_.columns || row >= shape_.rows || isFixed(column, row))
+        return {-1, -1};
+    return {column, row};
+}
+
+void StringGrid::repaintNow()
+{
+    repaint();
+}
+
+void StringGrid::moveCurrent(QPoint target, bool extend)
+{
+    target.setX(std::clamp(target.x(), shape_.fixedColumns, shape_.columns - 1));
+    target.setY(std::clamp(target.y(), shape_.fixedRows, shape_.rows - 1));
+    if (target == current_)
+        return;
+    closeEditor();
+    const QRect before = cellsRect(selection());
+    current_ = target;
+    if (!extend)
+        anchor_ = current_;
+    update(before);
+    update(cellsRect(selection()));
+    emit clicked();
+}
+
+void StringGrid::openEditor()
+{
+    if (!editable_ || editorOpen())
+        return;
+    editor_->setGeometry(cellRect(current_.x(), current_.y()));
+    editor_->setText(cellText(current_.x(), current_.y()));
+    editor_->selectAll();
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void StringGrid::closeEditor()
+{
+    // Focus back to the grid first: hiding a focused editor would pass the
+    // focus on to the next widget of the window. The editor hides itself
+    // when it loses the focus.
+    if (editor_->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    hideEditor();
+}
+
+void StringGrid::hideEditor()
+{
+    if (!editorOpen())
+        return;
+    editor_->hide();
+    update(rowTail(current_.x(), current_.y()));
+}
+
+void StringGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint cell = cellAt(event->position().toPoint());
+    if (cell.x() < 0)
+        return;
+    if (cell == current_) {
+        if (anchor_ != current_) {
+            update(cellsRect(selection()));
+            anchor_ = current_;
+        }
+        openEditor();
+    } else {
+        moveCurrent(cell, false);  // emits clicked() itself
+        return;
+    }
+    emit clicked();
+}
+
+bool StringGrid::navigate(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const bool control = (modifiers & Qt::ControlModifier) != 0;
+    QPoint target = current_;
+    switch (event->key()) {
+    case Qt::Key_Left: target.rx() -= 1; break;
+    case Qt::Key_Right: target.rx() += 1; break;
+    case Qt::Key_Up: target.ry() -= 1; break;
+    case Qt::Key_Down: target.ry() += 1; break;
+    // Every row is visible, so a page is the whole grid.
+    case Qt::Key_PageUp: target.setY(shape_.fixedRows); break;
+    case Qt::Key_PageDown: target.setY(shape_.rows - 1); break;
+    case Qt::Key_Home:
+        target.setX(shape_.fixedColumns);
+        if (control)
+            target.setY(shape_.fixedRows);
+        break;
+    case Qt::Key_End:
+        target.setX(shape_.columns - 1);
+        if (control)
+            target.setY(shape_.rows - 1);
+        break;
+    default:
+        return false;
+    }
+    moveCurrent(target, hasShift(modifiers));
+    return true;
+}
+
+void StringGrid::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the open editor leaves alone pass through here; they do nothing.
+    if (editorOpen() || navigate(event)) {
+        event->accept();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (editable_) {
+            openEditor();
+            event->accept();
+            return;
+        }
+        break;
+    default: {
+        const QString text = event->text();
+        const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+        if (editable_ && plain && !text.isEmpty() && text.at(0).isPrint()) {
+            openEditor();
+            // The cell's text is selected, so the character replaces it.
+            QCoreApplication::sendEvent(editor_, event);
+            return;
+        }
+        break;
+    }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StringGrid::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!event->isAutoRepeat())
+        emit keyReleased(event->key(), event->modifiers());
+    event->accept();
+}
+
+void StringGrid::focusInEvent(QFocusEvent *)
+{
+    update(cellRect(current_.x(), current_.y()));
+}
+
+void StringGrid::focusOutEvent(QFocusEvent *)
+{
+    update(cellRect(current_.x(), current_.y()));
+}
+
+bool StringGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != editor_)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            closeEditor();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            closeEditor();
+            navigate(key);
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // Leave the grid, not just the editor: from the editor a Shift+Tab
+            // would land on the grid itself.
+            closeEditor();
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !hasShift(key->modifiers()));
+            return true;
+        default:
+            return false;
+        }
+    }
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            emit keyReleased(key->key(), key->modifiers());
+        return true;  // reported once; not passed on to the grid again
+    }
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // The focus went elsewhere (a click into the grid included): the edit
+        // is over. A context menu or a switch to another window keeps it open.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            hideEditor();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+const StringGrid::TextImage &StringGrid::imageFor(PreparedText &prepared, const QColor &colour,
+                                                   qreal pixelRatio) const
+{
+    if (prepared.fontGeneration != fontGeneration_) {
+        prepared.images.clear();
+        prepared.fontGeneration = fontGeneration_;
+    }
+    const QRgb rgba = colour.rgba();
+    for (const TextImage &known : prepared.images) {
+        if (known.colour == rgba && known.pixelRatio == pixelRatio)
+            return known;
+    }
+    if (prepared.images.size() >= kImagesPerText)
+        prepared.images.clear();
+
+    // Draw with a generous margin, then keep only the pixels with ink.
+    const QFont &textFont = font();
+    const QFontMetrics metrics(textFont);
+    const int margin = metrics.height();
+    const QSize size(metrics.horizontalAdvance(prepared.text) + 2 * margin, metrics.height() + 2 * margin);
+    QImage full(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    full.setDevicePixelRatio(pixelRatio);
+    full.fill(Qt::transparent);
+    {
+        QPainter painter(&full);
+        painter.setFont(textFont);
+        painter.setPen(colour);
+        painter.drawText(QPointF(margin, margin + metrics.ascent()), prepared.text);
+    }
+    int left = full.width(), top = full.height(), right = -1, bottom = -1;
+    for (int y = 0; y < full.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(full.constScanLine(y));
+        for (int x = 0; x < full.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    TextImage made{rgba, pixelRatio, QImage(), QPointF()};
+    if (right >= 0) {
+        made.image = full.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
+        made.image.setDevicePixelRatio(pixelRatio);
+        made.offset = QPointF(left / pixelRatio - margin, top / pixelRatio - margin);
+    }
+    prepared.images.push_back(std::move(made));
+    return prepared.images.back();
+}
+
+void StringGrid::drawCellText(Canvas &canvas, int column, int row, QPoint topLeft) const
+{
+    PreparedText *prepared = prepared_[static_cast<size_t>(cellIndex(column, row))].get();
+    if (prepared == nullptr)
+        return;
+    const TextImage &text = imageFor(*prepared, canvas.fontColour, canvas.painter.device()->devicePixelRatio());
+    if (!text.image.isNull())
+        canvas.painter.drawImage(QPointF(topLeft) + text.offset, text.image);
+}
+
+void StringGrid::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        ++fontGeneration_;
+    QWidget::changeEvent(event);
+}
+
+void StringGrid::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+
+    pendingUpdate_ = QRect();
+
+    // Border and lines first: the cells' texts may run over the lines. The
+    // lines are one fill under the cells: far cheaper than many thin strips.
+    if (shape_.borderWidth > 0) {
+        const int b = shape_.borderWidth;
+        painter.fillRect(0, 0, width(), b, border_);
+        painter.fillRect(0, height() - b, width(), b, border_);
+        painter.fillRect(0, b, b, height() - 2 * b, border_);
+        painter.fillRect(width() - b, b, b, height() - 2 * b, border_);
+    }
+    const QRect inside(shape_.borderWidth, shape_.borderWidth, width() - 2 * shape_.borderWidth,
+                       height() - 2 * shape_.borderWidth);
+    if (shape_.lineWidth > 0)
+        painter.fillRect(dirty & inside, lines_);
+
+    // Row by row, left to right, so a text running to the right is covered
+    // by the next cell as the platform grid does.
+    const int pitchX = shape_.columnWidth + shape_.lineWidth;
+    const int pitchY = shape_.rowHeight + shape_.lineWidth;
+    const int firstColumn = std::clamp((dirty.left() - shape_.borderWidth) / pitchX, 0, shape_.columns - 1);
+    const int lastColumn = std::clamp((dirty.right() - shape_.borderWidth) / pitchX, 0, shape_.columns - 1);
+    const int firstRow = std::clamp((dirty.top() - shape_.borderWidth) / pitchY, 0, shape_.rows - 1);
+    const int lastRow = std::clamp((dirty.bottom() - shape_.borderWidth) / pitchY, 0, shape_.rows - 1);
+
+    const QPalette &colours = palette();
+    const QColor text = colours.color(QPalette::Text);
+    const QColor highlight = colours.color(QPalette::Highlight);
+    const QColor highlightedText = colours.color(QPalette::HighlightedText);
+    const bool focused = hasFocus();
+    const bool editing = editorOpen();
+    const QRect selected = selection();
+    Canvas canvas{painter, background_, text};
+
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const bool isCurrent = column == current_.x() && row == current_.y();
+            if (isCurrent && editing)
+                continue;  // under the editor
+            CellStates state;
+            if (isFixed(column, row)) {
+                state |= CellState::Fixed;
+                canvas.brush = fixed_;
+                canvas.fontColour = text;
+            } else {
+                const bool inSelection = selected.contains(column, row);
+                if (inSelection)
+                    state |= CellState::Selected;
+                if (isCurrent && focused)
+                    state |= CellState::Focused;
+                const bool highlighted = inSelection && !(state & CellState::Focused);
+                canvas.brush = highlighted ? highlight : background_;
+                canvas.fontColour = highlighted ? highlightedText : text;
+            }
+            const QRect rect = cellRect(column, row);
+            if (painter_) {
+                painter_(canvas, column, row, rect, state);
+            } else {
+                painter.fillRect(rect, canvas.brush);
+                drawCellText(canvas, column, row, rect.topLeft() + QPoint(kDefaultTextMargin, kDefaultTextMargin));
+            }
+            if (state & CellState::Focused) {
+                // Inverting the pixels keeps the frame visible on any fill.
+                painter.save();
+                painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                painter.setPen(Qt::white);
+                painter.translate(rect.topLeft());
+                painter.drawPoints(focusFrame_);
+                painter.restore();
+            }
+        }
+    }
+}
+
+}  // namespace vexilo::ui

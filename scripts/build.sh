@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds one configuration: scripts/build.sh [release|asan] [cmake --build args...]
+#   release -> build/       (optimised; the program, tests and benchmarks)
+#   asan    -> build-asan/  (AddressSanitizer + UndefinedBehaviorSanitizer; tests)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+kind=${1:-release}
+shift || true
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "$kind" in
+  release) dir=build; flags=(-DCMAKE_BUILD_TYPE=Release) ;;
+  asan)    dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXILO_SANITIZE=ON -DVEXILO_BENCH=OFF) ;;
+  *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
+esac
+
+cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir" -j "$jobs" "$@"

@@ -1,0 +1,50 @@
+#pragma once
+// The random-fill search: digits drawn from the candidate table into the empty
+// cells, kept when they fit, and a restart from SavedBoard whenever a whole
+// pass adds nothing. Reads Candidates, never rebuilds it. Nothing here allocates.
+
+#include "board/board.h"
+#include "board/display.h"
+#include "solve/random.h"
+
+namespace vexilo {
+
+// A digit drawn uniformly from the cell's candidate string, or 0 for an empty
+// string, in which case nothing is drawn.
+int RandomCandidate(const UnitData &unit, Random &random, int column, int row);
+
+// Writes digit into (column, row) and returns true when the cell is exactly 0
+// and digit stands nowhere in its column or row; otherwise changes nothing.
+// Does not test the box.
+bool PlaceIfFreeInLines(TJapanBoard &board, int column, int row, int digit);
+
+// One visit of a box: re-seeds, then for each cell that is exactly 0 (columns
+// ascending, rows ascending within a column) draws one candidate and keeps it
+// when it is free in the box and in the cell's lines. True when a digit was
+// placed. A box outside 1..9 changes no cell and returns false.
+bool FillBoxRandomly(UnitData &unit, Random &random, int box);
+
+// 90 visits of uniformly drawn boxes 1..9, all made whatever their outcome.
+// True when any visit placed a digit.
+bool RandomFillPass(UnitData &unit, Random &random);
+
+// random: re-seed, then one RandomFillPass; true when it placed a digit.
+// Otherwise: the cyclic pattern over the whole of Board, and false.
+bool FillBoard(UnitData &unit, Random &generator, bool random);
+
+// What the search loop needs from the window besides display.
+class SearchHost : public Display {
+public:
+    // The solved check on the last refreshed BoxProduct; when it accepts it
+    // sets the loop's stop flag itself and puts the accepted board into Board.
+    virtual bool CheckSolved() = 0;
+};
+
+// The search loop. While stopSearch is false: display step, FillBoard(true),
+// Board := SavedBoard when that placed nothing, host.CheckSolved() (result
+// unused), host.ProcessEvents(). stopSearch is only read, before every
+// iteration; the host or handlers run inside ProcessEvents set it. No count or
+// time limit: it runs until stopped.
+void RunSearchLoop(UnitData &unit, SearchHost &host, Random &random, const bool &stopSearch);
+
+}  // namespace vexilo

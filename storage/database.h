@@ -1,0 +1,76 @@
+#pragma once
+// The solved-grid database: a headerless file of 324-byte records, each one
+// TJapanBoard stored column-major with little-endian cells, appended in the
+// order of storing. Records are only ever appended; nothing stored is
+// rewritten, truncated or removed.
+//
+// Every call opens the file, works and closes it again on every path; nothing
+// is cached between calls. A store holds an exclusive advisory lock (flock)
+// from the start of its scan to the end of its write, a look-up a shared one,
+// so copies of the program running at the same time never lose a board.
+
+#include "board/board.h"
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace vexilo {
+
+// Size of one record in the file.
+inline constexpr std::size_t kRecordSize = 324;
+
+// "sudokusolv.db" in the directory of the running executable, worked out from
+// /proc/self/exe on every call; the working directory plays no part. Empty
+// when the executable's path cannot be found (an empty path opens nothing).
+std::filesystem::path DatabasePath();
+
+// Every record of the file that agrees with the board, in file order: for
+// every cell the board holds 0 or the record's value (any non-zero value,
+// negatives included, counts as filled). Reads the file in two passes and
+// allocates the result once, at the count found by the first pass; the second
+// pass never returns more than that count.
+// Empty, without touching the file, for a board with no filled cell; empty
+// when the file cannot be opened for reading and writing (missing, read-only,
+// a directory). A trailing fragment shorter than a record is ignored.
+// Throws UserError with the system's text for the error on an I/O error after
+// the file was opened; the file is closed and nothing is returned.
+TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::path &file);
+
+// Appends the board as a new record unless a record with the same 81 values
+// is already stored. Opens the file for reading and writing, creating it when
+// missing (an existing file is never truncated), scans every whole record and
+// writes at byte 324 * n after the n whole records, so a trailing fragment is
+// overwritten.
+// Returns -1 when the file can be neither opened nor created (nothing
+// written), 0 when the board was appended, 1 when an identical record was
+// already stored (nothing written).
+// Throws UserError with the system's text for the error on an I/O error after
+// the file was opened; the file is closed and records stored before stay as
+// they were.
+std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &file);
+
+// The system calls the database goes through once it has a path. Each call
+// behaves like its POSIX namesake: -1 with errno set on failure. Replaceable
+// for tests that need a call to fail (see SetDatabaseFileOpsForTesting).
+class DatabaseFileOps {
+public:
+    virtual ~DatabaseFileOps() = default;
+    virtual int Open(const char *path, int flags, mode_t mode) = 0;                   // open(2)
+    virtual ssize_t Read(int fd, void *buffer, std::size_t size) = 0;                  // read(2)
+    virtual off_t Seek(int fd, off_t offset) = 0;                                      // lseek(2), SEEK_SET
+    virtual ssize_t WriteAt(int fd, const void *data, std::size_t size, off_t offset) = 0;  // pwrite(2)
+    virtual int Lock(int fd, int operation) = 0;                                       // flock(2)
+    virtual int Close(int fd) = 0;                                                     // close(2)
+};
+
+// The operations of the running system.
+DatabaseFileOps &SystemDatabaseFileOps();
+
+// Routes every later database call through ops; nullptr restores the system's
+// operations. For tests only: not thread-safe, and ops must outlive its use.
+void SetDatabaseFileOpsForTesting(DatabaseFileOps *ops);
+
+}  // namespace vexilo

@@ -1,0 +1,207 @@
+// The board in the window: reading the grid, the display step, the indicator
+// tabs, the box colours, the Delete key and the error box.
+
+#include "app/dialogs.h"
+#include "app/layout.h"
+#include "app/vexilo_u.h"
+#include "support/board_fixture.h"
+
+#include <QtTest>
+
+using namespace vexilo;
+using namespace vexilo::ui;
+using vexilo::test::BoardFromRows;
+using vexilo_u::unit;
+
+namespace {
+
+QColor C(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+const char *const kSolved = R"(
+534 678 912
+672 195 348
+198 342 567
+859 761 423
+426 853 791
+713 924 856
+961 537 284
+287 419 635
+345 286 179)";
+
+}  // namespace
+
+class BoardWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        unit = {};
+        script = std::make_unique<Dialogs::Script>();
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup()
+    {
+        form.reset();
+        script.reset();
+    }
+
+    void startUpPaintsEveryBoxPink()
+    {
+        const QImage image = form->setka->grab().toImage();
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r)
+                QCOMPARE(image.pixelColor(form->setka->cellRect(c, r).center()), C(kBoxIncomplete));
+    }
+
+    void clickReadsGridAndRefreshes()
+    {
+        form->setka->setCellText(0, 0, "5");
+        form->setka->setCellText(1, 0, "12");
+        form->setka->setCellText(2, 0, " 7");
+        QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(4, 4).center());
+        QCOMPARE(unit.Board(1, 1), 5);
+        QCOMPARE(unit.Board(2, 1), 12);
+        QCOMPARE(unit.Board(3, 1), 7);
+        QCOMPARE(form->setka->cellText(2, 0), QStringLiteral(" 7"));  // the grid keeps what was typed
+        QCOMPARE(form->p[0]->colour(), C(kLineIncomplete));               // the first refresh ran
+        QVERIFY(script->shown.empty());
+    }
+
+    void rejectedTextShowsTheErrorBoxAndChangesNothingElse()
+    {
+        unit.Board = BoardFromRows(kSolved);
+        form->ShowBoard(unit.Board);
+        form->RefreshStatus();
+        const BoxProducts before = unit.BoxProduct;
+        form->setka->setCellText(3, 1, "x");  // column 4, row 2
+        form->setka->setCellText(0, 0, "9");
+        QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(0, 0).center());
+        QCOMPARE(script->shown.size(), 1u);
+        QCOMPARE(script->shown[0].type, Dialogs::Record::Type::Error);
+        QCOMPARE(script->shown[0].text, QStringLiteral("'x' is not a valid integer value."));
+        QCOMPARE(script->shown[0].title, QStringLiteral("tst_board_window"));
+        QCOMPARE(unit.Board(1, 1), 9);  // read before the failing cell
+        QCOMPARE(unit.BoxProduct, before);  // no refresh
+        QCOMPARE(form->p[0]->colour(), C(kLineComplete));
+        QCOMPARE(form->setka->cellText(3, 1), QStringLiteral("x"));
+        // Every further click repeats the error.
+        QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(8, 8).center());
+        QCOMPARE(script->shown.size(), 2u);
+    }
+
+    void displayStepColoursTabsAndBoxes()
+    {
+        unit.Board = BoardFromRows(kSolved);
+        unit.Board(9, 9) = 0;
+        unit.Board(1, 1) = -3;
+        form->ShowBoard(unit.Board);
+        form->RefreshStatus();
+        QCOMPARE(form->setka->cellText(0, 0), QString());  // below 1 shows blank
+        QCOMPARE(form->setka->cellText(1, 0), QStringLiteral("3"));
+        // Row 1 and column 1 hold -3, row 9 and column 9 an empty cell.
+        QCOMPARE(form->p[0]->colour(), C(kLineIncomplete));
+        QCOMPARE(form->pl[0]->colour(), C(kLineIncomplete));
+        QCOMPARE(form->pu[0]->colour(), C(kLineIncomplete));
+        QCOMPARE(form->p[8]->colour(), C(kLineIncomplete));
+        QCOMPARE(form->pd[8]->colour(), C(kLineIncomplete));
+        for (std::size_t i = 1; i < 8; ++i) {
+            QCOMPARE(form->p[i]->colour(), C(kLineComplete));
+            QCOMPARE(form->pl[i]->colour(), C(kLineComplete));
+            QCOMPARE(form->pu[i]->colour(), C(kLineComplete));
+            QCOMPARE(form->pd[i]->colour(), C(kLineComplete));
+        }
+        const QImage image = form->setka->grab().toImage();
+        const auto colourOfBox = [&](int c0, int r0) { return image.pixelColor(form->setka->cellRect(c0, r0).bottomRight() - QPoint(2, 2)); };
+        QCOMPARE(colourOfBox(0, 0), C(kBoxIncomplete));  // box 1 holds -3: product is not 9!
+        QCOMPARE(colourOfBox(4, 4), C(kBoxComplete));
+        QCOMPARE(colourOfBox(8, 8), C(kBoxIncomplete));
+    }
+
+    void focusedCellIsBlackWithWhiteText()
+    {
+        unit.Board = BoardFromRows(kSolved);
+        form->ShowBoard(unit.Board);
+        form->RefreshStatus();
+        form->activateWindow();
+        form->setka->setFocus();
+        QTRY_VERIFY(form->setka->hasFocus());
+        QTest::keyClick(form->setka, Qt::Key_Right);  // current cell (1, 0)
+        QImage image = form->setka->grab().toImage();
+        const QRect focused = form->setka->cellRect(1, 0);
+        QCOMPARE(image.pixelColor(focused.bottomRight() - QPoint(3, 3)), QColor(Qt::black));
+        bool white = false;
+        for (int x = focused.left(); x < focused.right() && !white; ++x)
+            for (int y = focused.top(); y < focused.bottom() && !white; ++y)
+                white = image.pixelColor(x, y) == QColor(Qt::white);
+        QVERIFY(white);
+        // Losing the focus gives the current cell its box colour back.
+        form->control("Button8")->setFocus();
+        QTRY_VERIFY(!form->setka->hasFocus());
+        image = form->setka->grab().toImage();
+        QCOMPARE(image.pixelColor(focused.bottomRight() - QPoint(3, 3)), C(kBoxComplete));
+    }
+
+    void deleteEmptiesTheSelectionOnly()
+    {
+        unit.Board = BoardFromRows(kSolved);
+        form->ShowBoard(unit.Board);
+        form->RefreshStatus();
+        form->activateWindow();
+        form->setka->setFocus();
+        QTRY_VERIFY(form->setka->hasFocus());
+        // From grid column 1, row 2 to column 3, row 4.
+        QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(1, 2).center());
+        QTest::keyClick(form->setka, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(form->setka, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(form->setka, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(form->setka, Qt::Key_Down, Qt::ShiftModifier);
+        const TJapanBoard before = unit.Board;
+        QTest::keyClick(form->setka, Qt::Key_A);  // any other key changes nothing
+        QTest::keyClick(form->setka, Qt::Key_Escape);
+        int emptied = 0;
+        QTest::keyClick(form->setka, Qt::Key_Delete);
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r) {
+                const bool inside = c >= 1 && c <= 3 && r >= 2 && r <= 4;
+                if (form->setka->cellText(c, r).isEmpty())
+                    ++emptied;
+                else
+                    QVERIFY2(!inside, qPrintable(QStringLiteral("%1,%2").arg(c).arg(r)));
+            }
+        QVERIFY(emptied >= 9);
+        QCOMPARE(unit.Board, before);  // Board and the indicators wait for the next read
+        QCOMPARE(form->p[2]->colour(), C(kLineComplete));
+    }
+
+    void clearBoardTouchesOnlyBoardAndCandidates()
+    {
+        unit.Board = BoardFromRows(kSolved);
+        form->ShowBoard(unit.Board);
+        form->ClearBoard();
+        QCOMPARE(unit.Board, TJapanBoard{});
+        QCOMPARE(form->setka->cellText(0, 0), QStringLiteral("5"));
+    }
+
+    void errorInANestedHandlerIsShownAndTheLoopGoesOn()
+    {
+        // A bad cell read by a click handled inside ProcessEvents: the error
+        // box shows it and the caller continues.
+        form->setka->setCellText(0, 0, "abc");
+        QTimer::singleShot(0, form.get(), [this] {
+            QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(0, 0).center());
+        });
+        form->ProcessEvents();
+        QTRY_COMPARE(script->shown.size(), 1u);
+        QCOMPARE(script->shown[0].text, QStringLiteral("'abc' is not a valid integer value."));
+    }
+
+private:
+    std::unique_ptr<Dialogs::Script> script;
+    std::unique_ptr<TForm1> form;
+};
+
+QTEST_MAIN(BoardWindowTest)
+#include "tst_board_window.moc"

@@ -1,0 +1,171 @@
+// The built main window against the layout table: every control's place,
+// caption, hint, colours, font, start visibility and tab order.
+
+#include "app/layout.h"
+#include "app/vexilo_u.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+
+using namespace vexilo::ui;
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QColor C(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+}  // namespace
+
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { form = std::make_unique<TForm1>(); }
+    void cleanup() { form.reset(); }
+
+    void window()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Судоку - Zorvex v.1"));
+        QCOMPARE(form->size(), QSize(888, 570));
+        QCOMPARE(form->minimumSize(), form->maximumSize());  // not resizable
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(255, 230, 255));
+        QCOMPARE(form->font().pixelSize(), 11);
+        // Centred on the screen.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(qAbs(form->geometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(form->geometry().center().y() - screen.center().y()) <= 1);
+    }
+
+    void control_data()
+    {
+        QTest::addColumn<int>("index");
+        const auto controls = MainWindowControls();
+        for (int i = 0; i < static_cast<int>(controls.size()); ++i)
+            QTest::newRow(std::string(controls[static_cast<std::size_t>(i)].name).c_str()) << i;
+    }
+
+    void control()
+    {
+        QFETCH(int, index);
+        const ControlSpec &spec = MainWindowControls()[static_cast<std::size_t>(index)];
+        QWidget *widget = form->findChild<QWidget *>(Q(spec.name));
+        QVERIFY(widget);
+        QCOMPARE(widget, form->control(spec.name));
+        QCOMPARE(widget->geometry(), QRect(spec.left, spec.top, spec.width, spec.height));
+        QCOMPARE(!widget->isHidden(), spec.visible);
+        QVERIFY(widget->isEnabled());
+        QCOMPARE(widget->toolTip(), Q(spec.hint));
+        if (auto *button = qobject_cast<QPushButton *>(widget))
+            QCOMPARE(button->text(), Q(spec.caption));
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            QCOMPARE(label->text(), Q(spec.caption));
+        if (auto *panel = qobject_cast<Panel *>(widget))
+            QCOMPARE(panel->colour(), C(spec.colour));
+        if (auto *shape = qobject_cast<ShapeWidget *>(widget))
+            QCOMPARE(shape->fill(), C(spec.colour));
+        const bool takesFocus = spec.tab >= 0 && spec.kind != Kind::Tab && spec.kind != Kind::Separator &&
+                                spec.kind != Kind::CandidateGrid;
+        QCOMPARE(widget->focusPolicy() != Qt::NoFocus, takesFocus);
+
+        const FontSpec &font = spec.font ? *spec.font : MainWindowSpec().font;
+        QCOMPARE(widget->font().pixelSize(), font.pixelHeight);
+        QCOMPARE(widget->font().bold(), font.bold);
+        if (!font.windowText)
+            QCOMPARE(widget->palette().color(QPalette::WindowText), C(font.colour));
+    }
+
+    void fontsResolveToFacesWithCyrillic_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("board grid: Arial") << "setka" << "Liberation Sans";
+        QTest::newRow("editor: Courier New") << "memo1" << "Liberation Mono";
+        QTest::newRow("window font: MS Sans Serif") << "Button5" << "Liberation Sans";
+    }
+
+    void fontsResolveToFacesWithCyrillic()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        QWidget *widget = form->findChild<QWidget *>(name);
+        QCOMPARE(QFontInfo(widget->font()).family(), family);
+        QVERIFY(QFontMetrics(widget->font()).inFont(QChar(0x0416)));  // Ж
+    }
+
+    void tabOrderFollowsTheTable()
+    {
+        std::vector<const ControlSpec *> stops;
+        for (const ControlSpec &spec : MainWindowControls())
+            if (spec.tab >= 0 && spec.kind != Kind::Tab && spec.kind != Kind::Separator &&
+                spec.kind != Kind::CandidateGrid)
+                stops.push_back(&spec);
+        std::sort(stops.begin(), stops.end(), [](auto *a, auto *b) { return a->tab < b->tab; });
+        QCOMPARE(stops.front()->name, std::string_view("Button8"));
+        // Walk the focus chain from Button8, keeping the widgets that take the tab key.
+        QStringList chain;
+        QWidget *w = form->control("Button8");
+        do {
+            if (w->parentWidget() == form.get() && (w->focusPolicy() & Qt::TabFocus))
+                chain << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != form->control("Button8"));
+        QStringList expected;
+        for (const ControlSpec *spec : stops)
+            expected << Q(spec->name);
+        QCOMPARE(chain, expected);
+    }
+
+    void startState()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), form->control("Button8"));
+        QVERIFY(form->StatusBar1->currentMessage().isEmpty());
+        QVERIFY(!form->Timer1->isActive());
+        QCOMPARE(form->Timer1->interval(), 100);
+        QVERIFY(!form->StopSearch);
+        QCOMPARE(form->setka->currentCell(), QPoint(0, 0));
+        for (int line = 0; line < 9; ++line) {
+            QCOMPARE(form->p[static_cast<std::size_t>(line)]->colour(), C(kRightTabStart));
+            QCOMPARE(form->pl[static_cast<std::size_t>(line)]->colour(), C(kLineIncomplete));
+        }
+    }
+
+    void groupsAreTheFixedLists()
+    {
+        QCOMPARE(kSolvingGroup.size(), 7u);
+        QCOMPARE(kSolvingGroup.front(), std::string_view("Button6"));
+        QCOMPARE(kSolvingGroup.back(), std::string_view("Button7"));
+        QCOMPARE(kBrowserGroup.front(), std::string_view("prevR"));
+        QCOMPARE(kEditorPanelGroup.back(), std::string_view("Button2"));
+        for (auto name : kEditorPanelGroup)
+            QVERIFY(form->control(name)->isHidden());
+        for (auto name : kBrowserGroup)
+            QVERIFY(form->control(name)->isHidden());
+    }
+
+    void separatorsLieAboveTheirGrids()
+    {
+        const QObjectList &children = form->children();
+        const auto at = [&](const char *name) { return children.indexOf(form->findChild<QWidget *>(name)); };
+        QVERIFY(at("Panel1") > at("setka"));
+        QVERIFY(at("Panel5") > at("kandi"));
+        QVERIFY(at("Panel9") > at("memo1"));
+        QVERIFY(at("Button5") > at("Shape1"));
+        QVERIFY(at("Label6") > at("Shape11"));
+    }
+
+private:
+    std::unique_ptr<TForm1> form;
+};
+
+QTEST_MAIN(WindowLayoutTest)
+#include "tst_window_layout.moc"
