@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/layout.h"
 #include "board/cell_text.h"
+#include "board/errors.h"
 #include "solve/clock_random.h"
 #include "storage/database.h"
 
@@ -90,6 +91,9 @@ void TForm1::guarded(F &&handler)
 {
     try {
         handler();
+    } catch (const UserError &error) {
+        const std::string &text = error.message();
+        Dialogs::ShowError(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     } catch (const std::exception &error) {
         Dialogs::ShowError(QString::fromUtf8(error.what()));
     }
@@ -323,10 +327,22 @@ void TForm1::ClearBoard() { vexilo::ClearBoard(unit); }
 
 void TForm1::RefreshStatus() { vexilo::RefreshStatus(unit, *this); }
 
-void TForm1::ShowStatus(const LineStatus &lines, const BoxProducts &)
+void TForm1::ShowStatus(const LineStatus &lines, const BoxProducts &boxes)
 {
     ColourRowIndicators(lines);
     ColourColumnIndicators(lines);
+    // The grid repaints what changed before returning: the cells whose texts
+    // changed, and here the boxes whose colour changed.
+    for (int box = 1; box <= 9; ++box) {
+        const bool complete = boxes[box] == kCompleteProduct;
+        auto &painted = boxPaintedComplete_[static_cast<std::size_t>(box - 1)];
+        if (complete != painted) {
+            painted = complete;
+            const int c0 = BoxFirstColumn(box) - 1;
+            const int r0 = BoxFirstRow(box) - 1;
+            setka->invalidateCells(QRect(c0, r0, 3, 3));
+        }
+    }
     setka->repaintNow();
 }
 
@@ -376,12 +392,8 @@ void TForm1::setkaDrawCell(StringGrid::Canvas &canvas, int column, int row, cons
         canvas.brush = ToColour(unit.BoxProduct[box] == kCompleteProduct ? kBoxComplete : kBoxIncomplete);
     }
     canvas.painter.fillRect(rect, canvas.brush);
-    const QString &text = setka->cellText(column, row);
-    if (text.isEmpty())
-        return;
     // The text's top-left corner at the cell's: no margin, no centring, no clipping.
-    canvas.painter.setPen(canvas.fontColour);
-    canvas.painter.drawText(QPointF(rect.left(), rect.top() + canvas.painter.fontMetrics().ascent()), text);
+    setka->drawCellText(canvas, column, row, rect.topLeft());
 }
 
 void TForm1::setkaKeyUp(int key, Qt::KeyboardModifiers)

@@ -121,6 +121,7 @@ private:
     QHash<QString, QWidget *> controls_;
     std::unique_ptr<vexilo::Random> random_;
     std::optional<std::filesystem::path> databaseFile_;
+    std::array<bool, 9> boxPaintedComplete_{};  // box colours the board grid shows
     int loopDepth_ = 0;        // nesting of the long loops
     bool closeRequested_ = false;  // the window was closed while a loop ran
 };

@@ -7,6 +7,7 @@
 #include "storage/combination.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
@@ -45,6 +46,12 @@ const FileDialogSpec &SaveDialogSpec()  // sd
 // The whole file as single-byte text, one character per byte.
 QString LoadCombinationFile(const QString &name)
 {
+    // A pipe or a device could block the window or never end: only plain files
+    // are read. (A directory or a missing file is left to the open below, which
+    // gives the system's reason.)
+    const QFileInfo info(name);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        FailOnFile("Cannot open file", name, QStringLiteral("It is not a regular file."));
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         FailOnFile("Cannot open file", name, file.errorString());
@@ -130,7 +137,7 @@ void TForm1::Button8Click(QObject *)
         }
     }
     ClearBoard();
-    ReadCombination(memo1->toPlainText().toStdString(), unit.Board);
+    ReadCombination(memo1->text().toStdString(), unit.Board);
     ShowBoard(unit.Board);
     RefreshStatus();
 }

@@ -5,11 +5,17 @@
 namespace vexilo {
 
 // An error that ends the running command. The window's event dispatch catches
-// it, shows what() in the error box, and the event loop goes on; work done
+// it, shows message() in the error box, and the event loop goes on; work done
 // before the throw stays done.
 class UserError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UserError(const std::string &message) : std::runtime_error(message), message_(message) {}
+
+    // The whole text, also where it holds a NUL character (what() stops there).
+    const std::string &message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 }  // namespace vexilo

@@ -31,7 +31,8 @@ std::filesystem::path DatabasePath();
 // every cell the board holds 0 or the record's value (any non-zero value,
 // negatives included, counts as filled). Reads the file in two passes and
 // allocates the result once, at the count found by the first pass; the second
-// pass never returns more than that count.
+// pass reads again only the parts of the file that held agreeing records and
+// never returns more than that count.
 // Empty, without touching the file, for a board with no filled cell; empty
 // when the file cannot be opened for reading and writing (missing, read-only,
 // a directory). A trailing fragment shorter than a record is ignored.

@@ -1,5 +1,6 @@
 #include "app/widgets/controls.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -72,6 +73,7 @@ void ShapeWidget::paintEvent(QPaintEvent *)
 Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    setTabChangesFocus(true);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
@@ -80,54 +82,69 @@ Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
     });
 }
 
-int Memo::storedLength() const
+namespace {
+
+// Line breaks of any kind as LF.
+QString WithLfBreaks(QString text)
 {
-    const QString text = toPlainText();
-    return static_cast<int>(text.size() + text.count(QLatin1Char('\n')));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar &ch : text)
+        if (ch == u'\r' || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator)
+            ch = u'\n';
+    return text;
 }
+
+int StoredLengthOf(const QString &text) { return static_cast<int>(text.size() + text.count(u'\n')); }
+
+}  // namespace
+
+QString Memo::text() const
+{
+    const QTextBlock first = document()->begin();
+    QString text = first.text();
+    for (QTextBlock block = first.next(); block.isValid(); block = block.next())
+        text += u'\n' + block.text();
+    return text;
+}
+
+int Memo::storedLength() const { return StoredLengthOf(text()); }
 
 int Memo::lineCount() const
 {
-    const QString text = toPlainText();
-    if (text.isEmpty())
+    const QString all = text();
+    if (all.isEmpty())
         return 0;
-    const int breaks = static_cast<int>(text.count(QLatin1Char('\n')));
-    return text.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
+    const int breaks = static_cast<int>(all.count(u'\n'));
+    return all.endsWith(u'\n') ? breaks : breaks + 1;
 }
 
 QString Memo::storedText() const
 {
-    QString text = toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
+    QString stored = text();
+    stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return stored;
 }
 
 void Memo::addLine(const QString &line)
 {
-    QString text = toPlainText() + line + QLatin1Char('\n');
+    QString all = text() + WithLfBreaks(line) + u'\n';
     if (maxLength_ > 0) {
         // Cut to maxLength stored characters; a break that does not fit whole is dropped.
         int length = 0;
         qsizetype keep = 0;
-        for (; keep < text.size(); ++keep) {
-            const int cost = text[keep] == QLatin1Char('\n') ? 2 : 1;
+        for (; keep < all.size(); ++keep) {
+            const int cost = all[keep] == u'\n' ? 2 : 1;
             if (length + cost > maxLength_)
                 break;
             length += cost;
         }
-        text.truncate(keep);
+        all.truncate(keep);
     }
-    setPlainText(text);
+    setPlainText(all);
     moveCursor(QTextCursor::End);
 }
 
-void Memo::setLoadedText(const QString &text)
-{
-    QString normal = text;
-    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setPlainText(normal);
-}
+void Memo::setLoadedText(const QString &text) { setPlainText(WithLfBreaks(text)); }
 
 void Memo::clearSilently()
 {
@@ -140,32 +157,49 @@ int Memo::room() const
 {
     if (maxLength_ <= 0)
         return std::numeric_limits<int>::max();
-    const QString selected = textCursor().selection().toPlainText();
-    const int selectedLength = static_cast<int>(selected.size() + selected.count(QLatin1Char('\n')));
-    return maxLength_ - storedLength() + selectedLength;
+    const QString selected = WithLfBreaks(textCursor().selection().toPlainText());
+    return maxLength_ - storedLength() + StoredLengthOf(selected);
 }
 
-void Memo::insertCut(QString text)
+QString Memo::cutToRoom(QString text) const
 {
+    text = WithLfBreaks(std::move(text));
     int left = room();
     qsizetype keep = 0;
     for (; keep < text.size(); ++keep) {
-        const int cost = text[keep] == QLatin1Char('\n') ? 2 : 1;
+        const int cost = text[keep] == u'\n' ? 2 : 1;
         if (cost > left)
             break;
         left -= cost;
     }
     text.truncate(keep);
-    if (!text.isEmpty() || textCursor().hasSelection())
-        textCursor().insertText(text);
+    return text;
+}
+
+void Memo::insertCut(const QString &text)
+{
+    const QString cut = cutToRoom(text);
+    if (!cut.isEmpty() || textCursor().hasSelection())
+        textCursor().insertText(cut);
 }
 
 void Memo::keyPressEvent(QKeyEvent *event)
 {
+    if (maxLength_ <= 0) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    // Every key that would put text in goes through the cut: Return and Enter
+    // with any modifier, and any key whose text is not a control character (a
+    // tab that reaches here counts as text), except Ctrl and Ctrl+Shift chords,
+    // which the editor never types.
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString typed = lineBreak ? QStringLiteral("\n") : event->text();
-    const bool inserts = lineBreak || (!typed.isEmpty() && typed.at(0).isPrint());
-    if (maxLength_ > 0 && inserts && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool chord = modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool inserts = lineBreak || (!typed.isEmpty() && !chord &&
+                                       (typed.at(0) == u'\t' || typed.at(0).category() != QChar::Other_Control));
+    if (inserts) {
         insertCut(typed);
         return;
     }
@@ -174,12 +208,19 @@ void Memo::keyPressEvent(QKeyEvent *event)
 
 void Memo::insertFromMimeData(const QMimeData *source)
 {
-    if (!source->hasText())
+    if (source->hasText())
+        insertCut(source->text());
+}
+
+void Memo::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (maxLength_ <= 0 || event->commitString().isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(event);
         return;
-    QString text = source->text();
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    insertCut(text);
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(cutToRoom(event->commitString()), event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cut);
 }
 
 void Memo::mouseDoubleClickEvent(QMouseEvent *event)

@@ -53,8 +53,9 @@ private:
 };
 
 // The multi-line editor of the side panel. Its length is counted as the file
-// will hold it, a line break as the two characters CR LF; typing and pasting
-// stop at maxLength, and so does addLine. setLoadedText is not cut.
+// will hold it, a line break as the two characters CR LF; typing (keys and
+// input-method commits) and pasting stop at maxLength, and so does addLine.
+// setLoadedText is not cut. Tab moves the focus on instead of typing a tab.
 class Memo : public QPlainTextEdit {
     Q_OBJECT
 
@@ -63,6 +64,9 @@ public:
 
     void setMaxLength(int length) { maxLength_ = length; }
     int maxLength() const { return maxLength_; }
+    // The text with LF line breaks and every other character as it stands
+    // (toPlainText would turn a non-breaking space into a space).
+    QString text() const;
     // Length with every line break counted as two characters.
     int storedLength() const;
     // Lines of the text, not counting an empty last line after a final break.
@@ -85,12 +89,16 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     // Room left for typed or pasted text, with the selection counted as free.
     int room() const;
-    void insertCut(QString text);
+    // text cut to the room left, its line breaks (CR LF, CR, LF, U+2028,
+    // U+2029) as LF.
+    QString cutToRoom(QString text) const;
+    void insertCut(const QString &text);
 
     int maxLength_ = 0;  // 0: no limit
     bool silent_ = false;

@@ -15,7 +15,7 @@ namespace vexilo::ui {
 
 namespace {
 
-// Distinct texts whose layout is kept; the board needs a dozen, typed junk
+// Distinct texts whose images are kept; the board needs a dozen, typed junk
 // beyond this many simply starts the cache afresh.
 constexpr qsizetype kPreparedCacheLimit = 512;
 
@@ -84,7 +84,7 @@ void StringGrid::setColours(QColor background, QColor lines, QColor fixedCells, 
     lines_ = lines;
     fixed_ = fixedCells;
     border_ = border;
-    update();
+    markDirty(rect());
 }
 
 void StringGrid::setEditable(bool editable)
@@ -97,7 +97,7 @@ void StringGrid::setEditable(bool editable)
 void StringGrid::setCellPainter(CellPainter painter)
 {
     painter_ = std::move(painter);
-    update();
+    markDirty(rect());
 }
 
 int StringGrid::cellIndex(int column, int row) const
@@ -138,11 +138,11 @@ void StringGrid::setCellText(int column, int row, const QString &text)
     const int index = cellIndex(column, row);
     if (texts_[static_cast<size_t>(index)] == text)
         return;
+    // A text that runs over its cell's border leaves pixels further along the row.
+    const bool wide = overflowsCell(prepared_[static_cast<size_t>(index)].get());
     storeText(index, text);
-    // One growing rectangle keeps the pending region a single rectangle, which
-    // is what makes writing all texts before each repaintNow() cheap.
-    pendingUpdate_ |= rowTail(column, row);
-    update(pendingUpdate_);
+    const bool wideNow = overflowsCell(prepared_[static_cast<size_t>(index)].get());
+    markDirty(wide || wideNow ? rowTail(column, row) : cellRect(column, row));
     if (editorOpen() && current_ == QPoint(column, row))
         editor_->setText(text);
 }
@@ -195,9 +195,33 @@ QPoint StringGrid::cellAt(QPoint point) const
     return {column, row};
 }
 
+bool StringGrid::overflowsCell(PreparedText *prepared) const
+{
+    if (prepared == nullptr)
+        return false;
+    if (prepared->overflowGeneration != fontGeneration_) {
+        prepared->overflows = fontMetrics().boundingRect(prepared->text).right() >= shape_.columnWidth;
+        prepared->overflowGeneration = fontGeneration_;
+    }
+    return prepared->overflows;
+}
+
+void StringGrid::markDirty(const QRect &area)
+{
+    dirty_ += area;
+    update(area);
+}
+
+void StringGrid::invalidateCells(const QRect &cells)
+{
+    markDirty(cellsRect(cells));
+}
+
 void StringGrid::repaintNow()
 {
-    repaint();
+    if (dirty_.isEmpty())
+        return;
+    repaint(dirty_);
 }
 
 void StringGrid::moveCurrent(QPoint target, bool extend)
@@ -211,8 +235,8 @@ void StringGrid::moveCurrent(QPoint target, bool extend)
     current_ = target;
     if (!extend)
         anchor_ = current_;
-    update(before);
-    update(cellsRect(selection()));
+    markDirty(before);
+    markDirty(cellsRect(selection()));
     emit clicked();
 }
 
@@ -242,7 +266,7 @@ void StringGrid::hideEditor()
     if (!editorOpen())
         return;
     editor_->hide();
-    update(rowTail(current_.x(), current_.y()));
+    markDirty(rowTail(current_.x(), current_.y()));
 }
 
 void StringGrid::mousePressEvent(QMouseEvent *event)
@@ -254,16 +278,15 @@ void StringGrid::mousePressEvent(QMouseEvent *event)
     const QPoint cell = cellAt(event->position().toPoint());
     if (cell.x() < 0)
         return;
-    if (cell == current_) {
-        if (anchor_ != current_) {
-            update(cellsRect(selection()));
-            anchor_ = current_;
-        }
-        openEditor();
-    } else {
-        moveCurrent(cell, false);  // emits clicked() itself
+    if (cell != current_) {
+        moveCurrent(cell, false);  // emits clicked()
         return;
     }
+    if (anchor_ != current_) {
+        markDirty(cellsRect(selection()));
+        anchor_ = current_;
+    }
+    openEditor();
     emit clicked();
 }
 
@@ -340,12 +363,12 @@ void StringGrid::keyReleaseEvent(QKeyEvent *event)
 
 void StringGrid::focusInEvent(QFocusEvent *)
 {
-    update(cellRect(current_.x(), current_.y()));
+    markDirty(cellRect(current_.x(), current_.y()));
 }
 
 void StringGrid::focusOutEvent(QFocusEvent *)
 {
-    update(cellRect(current_.x(), current_.y()));
+    markDirty(cellRect(current_.x(), current_.y()));
 }
 
 bool StringGrid::eventFilter(QObject *watched, QEvent *event)
@@ -469,12 +492,9 @@ void StringGrid::changeEvent(QEvent *event)
 void StringGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect dirty = event->rect();
+    dirty_ -= event->region();
 
-    pendingUpdate_ = QRect();
-
-    // Border and lines first: the cells' texts may run over the lines. The
-    // lines are one fill under the cells: far cheaper than many thin strips.
+    // Border and lines first: the cells' texts may run over the lines.
     if (shape_.borderWidth > 0) {
         const int b = shape_.borderWidth;
         painter.fillRect(0, 0, width(), b, border_);
@@ -484,17 +504,6 @@ void StringGrid::paintEvent(QPaintEvent *event)
     }
     const QRect inside(shape_.borderWidth, shape_.borderWidth, width() - 2 * shape_.borderWidth,
                        height() - 2 * shape_.borderWidth);
-    if (shape_.lineWidth > 0)
-        painter.fillRect(dirty & inside, lines_);
-
-    // Row by row, left to right, so a text running to the right is covered
-    // by the next cell as the platform grid does.
-    const int pitchX = shape_.columnWidth + shape_.lineWidth;
-    const int pitchY = shape_.rowHeight + shape_.lineWidth;
-    const int firstColumn = std::clamp((dirty.left() - shape_.borderWidth) / pitchX, 0, shape_.columns - 1);
-    const int lastColumn = std::clamp((dirty.right() - shape_.borderWidth) / pitchX, 0, shape_.columns - 1);
-    const int firstRow = std::clamp((dirty.top() - shape_.borderWidth) / pitchY, 0, shape_.rows - 1);
-    const int lastRow = std::clamp((dirty.bottom() - shape_.borderWidth) / pitchY, 0, shape_.rows - 1);
 
     const QPalette &colours = palette();
     const QColor text = colours.color(QPalette::Text);
@@ -504,9 +513,29 @@ void StringGrid::paintEvent(QPaintEvent *event)
     const bool editing = editorOpen();
     const QRect selected = selection();
     Canvas canvas{painter, background_, text};
+    const int pitchX = shape_.columnWidth + shape_.lineWidth;
+    const int pitchY = shape_.rowHeight + shape_.lineWidth;
 
+    // Only the cells the update region touches: a refresh that changed a few
+    // scattered cells paints those cells, not the area between them.
+    const QRegion &region = event->region();
+    if (shape_.lineWidth > 0)
+        for (const QRect &area : region)
+            painter.fillRect(area & inside, lines_);  // one fill under the cells: cheaper than thin strips
+
+    // Row by row, left to right, so a text running to the right is covered by
+    // the next cell as the platform grid does.
+    const QRect bounds = region.boundingRect();
+    const int firstColumn = std::clamp((bounds.left() - shape_.borderWidth) / pitchX, 0, shape_.columns - 1);
+    const int lastColumn = std::clamp((bounds.right() - shape_.borderWidth) / pitchX, 0, shape_.columns - 1);
+    const int firstRow = std::clamp((bounds.top() - shape_.borderWidth) / pitchY, 0, shape_.rows - 1);
+    const int lastRow = std::clamp((bounds.bottom() - shape_.borderWidth) / pitchY, 0, shape_.rows - 1);
+    const bool simple = region.rectCount() == 1;
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
+            const QRect rect = cellRect(column, row);
+            if (!simple && !region.intersects(rect))
+                continue;
             const bool isCurrent = column == current_.x() && row == current_.y();
             if (isCurrent && editing)
                 continue;  // under the editor
@@ -525,7 +554,6 @@ void StringGrid::paintEvent(QPaintEvent *event)
                 canvas.brush = highlighted ? highlight : background_;
                 canvas.fontColour = highlighted ? highlightedText : text;
             }
-            const QRect rect = cellRect(column, row);
             if (painter_) {
                 painter_(canvas, column, row, rect, state);
             } else {

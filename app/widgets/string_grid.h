@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -69,7 +70,8 @@ public:
     void setCellPainter(CellPainter painter);
 
     // Texts by 0-based (column, row). Setting a text schedules a repaint of that
-    // cell only when it changes, and reloads the open editor when it sits on it.
+    // cell (and of the rest of its row, where a long text may have run) only
+    // when it changes, and reloads the open editor when it sits on it.
     const QString &cellText(int column, int row) const;
     void setCellText(int column, int row, const QString &text);
 
@@ -80,13 +82,18 @@ public:
     QRect selection() const;
     bool editorOpen() const;
 
-    // Repaints the whole grid before returning.
+    // Marks the cells from (left, top) to (right, bottom), inclusive, as
+    // needing a repaint: their look changed for a reason the grid cannot see
+    // (what the cell painter draws from).
+    void invalidateCells(const QRect &cells);
+    // Brings the whole grid up to date on screen before returning: repaints
+    // every cell whose text, state or look changed since it was last painted.
     void repaintNow();
 
     // Draws the text of a cell with its top-left corner at topLeft, in the
     // canvas font colour and the grid's font, unclipped. Nothing for an empty
-    // text. The fast way for a cell painter to draw a cell's text: the text
-    // layout is prepared once per distinct text, not per paint.
+    // text. The fast way for a cell painter to draw a cell's text: each
+    // distinct text is rendered once per colour and then only copied.
     void drawCellText(Canvas &canvas, int column, int row, QPoint topLeft) const;
 
 signals:
@@ -118,6 +125,8 @@ private:
         QString text;
         int fontGeneration = -1;
         std::vector<TextImage> images;
+        bool overflows = false;  // wider than a cell in the current font
+        int overflowGeneration = -1;
     };
     const TextImage &imageFor(PreparedText &prepared, const QColor &colour, qreal pixelRatio) const;
 
@@ -130,6 +139,10 @@ private:
     // A cell and the rest of its row to the right, where its text may run.
     QRect rowTail(int column, int row) const;
     std::shared_ptr<PreparedText> preparedText(const QString &text);
+    // Whether a text draws beyond the right edge of its cell.
+    bool overflowsCell(PreparedText *prepared) const;
+    // Schedules a repaint of the area, kept until painted for repaintNow().
+    void markDirty(const QRect &area);
     void storeText(int index, const QString &text);
     // Makes target (clamped to the non-fixed cells) current; keeps the anchor
     // when extending. Emits clicked() only when the current cell changes.
@@ -148,7 +161,7 @@ private:
     std::vector<std::shared_ptr<PreparedText>> prepared_;  // of texts_; null for empty texts
     QHash<QString, std::shared_ptr<PreparedText>> preparedCache_;
     int fontGeneration_ = 0;  // changes with the font; outdates every TextImage
-    QRect pendingUpdate_;     // cells scheduled for repaint since the last paint
+    QRegion dirty_;           // scheduled for repaint since it was last painted
     QColor background_, lines_, fixed_, border_;
     bool editable_ = false;
     CellPainter painter_;

@@ -1,9 +1,948 @@
-// placeholder: being written
+// The storage commands in the window: the match browser, taking, saving and
+// loading text combinations, erasing everything, and the editor panel.
+
+#include "app/dialogs.h"
+#include "app/layout.h"
+#include "app/vexilo_u.h"
+#include "board/status.h"
+#include "support/board_fixture.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
-class Placeholder : public QObject {
-    Q_OBJECT
-private slots:
-    void nothingYet() {}
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+using namespace vexilo;
+using namespace vexilo::ui;
+using vexilo::test::BoardFromRows;
+using vexilo_u::unit;
+using Type = Dialogs::Record::Type;
+
+namespace {
+
+const char *const kPuzzle = R"(
+53- -7- ---
+6-- 195 ---
+-98 --- -6-
+8-- -6- --3
+4-- 8-3 --1
+7-- -2- --6
+-6- --- 28-
+--- 419 --5
+--- -8- -79)";
+
+const char *const kSolved = R"(
+534 678 912
+672 195 348
+198 342 567
+859 761 423
+426 853 791
+713 924 856
+961 537 284
+287 419 635
+345 286 179)";
+
+const char *const kOther = R"(
+123 456 789
+456 789 123
+789 123 456
+231 564 897
+564 897 231
+897 231 564
+312 645 978
+645 978 312
+978 312 645)";
+
+// kPuzzle as Button2Click writes it.
+const QStringList kPuzzleLines{
+    "53-   -7-   ---   ", "6--   195   ---   ", "-98   ---   -6-   ",
+    "8--   -6-   --3   ", "4--   8-3   --1   ", "7--   -2-   --6   ",
+    "-6-   ---   28-   ", "---   419   --5   ", "---   -8-   -79   ",
 };
-QTEST_MAIN(Placeholder)
+const QStringList kSolvedLines{
+    "534   678   912   ", "672   195   348   ", "198   342   567   ",
+    "859   761   423   ", "426   853   791   ", "713   924   856   ",
+    "961   537   284   ", "287   419   635   ", "345   286   179   ",
+};
+const QStringList kEmptyLines(9, QStringLiteral("---   ---   ---   "));
+
+const QString kOpenFilter = QStringLiteral("Комбинации судоку (*.TXT);;Все файлы (*.*)");
+const QString kSaveFilter = QStringLiteral("Комбинации судоку (*.txt)");
+
+QColor C(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QString Rows(const char *fixture) { return QString::fromLatin1(fixture); }
+
+QByteArray Join(const QStringList &lines, const char *lineBreak) { return lines.join(QLatin1String(lineBreak)).toLatin1(); }
+
+// Every line break as CR LF.
+QByteArray WithCrLf(QByteArray text)
+{
+    return text.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+}
+
+QByteArray ReadAll(const QString &name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+bool WriteAll(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The grid texts a board is shown as: blank below 1, the number otherwise.
+QStringList TextsOf(const TJapanBoard &board)
+{
+    QStringList texts;
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c)
+            texts << (board(c, r) < 1 ? QString() : QString::number(board(c, r)));
+    return texts;
+}
+
+// Colours of the tabs p, pl, pu, pd of lines 1..9 that a refresh gives the board.
+QList<QColor> TabColoursOf(const TJapanBoard &board)
+{
+    const LineStatus lines = ComputeLineStatus(board);
+    QList<QColor> colours;
+    for (std::size_t i = 0; i < 9; ++i) {
+        const QColor row = C(lines.rowComplete[i] ? kLineComplete : kLineIncomplete);
+        const QColor column = C(lines.columnComplete[i] ? kLineComplete : kLineIncomplete);
+        colours << row << row << column << column;
+    }
+    return colours;
+}
+
+}  // namespace
+
+class StorageWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        unit = {};
+        QVERIFY(dir.emplace().isValid());
+        script = std::make_unique<Dialogs::Script>();
+        form = std::make_unique<TForm1>();
+        form->setDatabaseFile(path("sudokusolv.db").toStdString());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup()
+    {
+        form.reset();
+        script.reset();
+        dir.reset();
+    }
+
+    // ---- match browser
+
+    void browserWithoutMatchesChangesNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("<<") << "prevR";
+        QTest::newRow(">>") << "NextR";
+    }
+    void browserWithoutMatchesChangesNothing()
+    {
+        QFETCH(QString, button);
+        showOnBoard(BoardFromRows(kPuzzle));
+        form->setka->setCellText(2, 0, "4");  // typed, not yet read
+        unit.MatchIndex = 0;
+        const UnitData before = unit;
+        const QStringList texts = gridTexts();
+        const QList<QColor> tabs = tabColours();
+        showBrowser();
+        QTest::mouseClick(qobject_cast<QPushButton *>(form->control(button.toStdString())), Qt::LeftButton);
+        QCOMPARE(unit.Board, before.Board);
+        QCOMPARE(unit.BoxProduct, before.BoxProduct);
+        QCOMPARE(unit.MatchIndex, 0);
+        QVERIFY(unit.Matches.empty());
+        QCOMPARE(gridTexts(), texts);
+        QCOMPARE(tabColours(), tabs);
+        QCOMPARE(form->ras->text(), QStringLiteral("0"));
+        QCOMPARE(form->ras_from->text(), QStringLiteral("0"));
+        QVERIFY(script->shown.empty());
+    }
+
+    void browserStepsWithoutWrapping_data()
+    {
+        QTest::addColumn<QString>("clicks");  // '<' for "<<", '>' for ">>"
+        QTest::addColumn<int>("index");
+        QTest::newRow("<< at the first") << "<" << 0;
+        QTest::newRow(">>") << ">" << 1;
+        QTest::newRow(">> >>") << ">>" << 2;
+        QTest::newRow(">> >> >> stays at the last") << ">>>" << 2;
+        QTest::newRow(">> >> >> <<") << ">>><" << 1;
+        QTest::newRow("<< << >>") << "<<>" << 1;
+    }
+    void browserStepsWithoutWrapping()
+    {
+        QFETCH(QString, clicks);
+        QFETCH(int, index);
+        TJapanBoard partial = BoardFromRows(kOther);
+        partial(5, 5) = 0;
+        unit.Matches = {BoardFromRows(kSolved), partial, BoardFromRows(kOther)};
+        showOnBoard(BoardFromRows(kPuzzle));
+        showBrowser();
+        form->prevRClick(form->prevR);  // the first grid, as the think command puts it there
+        QCOMPARE(unit.Board, unit.Matches[0]);
+        for (QChar click : clicks)
+            QTest::mouseClick(click == u'<' ? form->prevR : form->NextR, Qt::LeftButton);
+        QCOMPARE(unit.MatchIndex, index);
+        const TJapanBoard &expected = unit.Matches[static_cast<std::size_t>(index)];
+        QCOMPARE(unit.Board, expected);
+        QCOMPARE(gridTexts(), TextsOf(expected));
+        QCOMPARE(tabColours(), TabColoursOf(expected));
+        QCOMPARE(unit.BoxProduct, ComputeBoxProducts(expected));
+        QCOMPARE(form->ras->text(), QString::number(index + 1));
+        QCOMPARE(form->ras_from->text(), QStringLiteral("3"));
+        QCOMPARE(unit.Matches.size(), 3u);
+        // Browsing a solved grid neither announces nor stores it.
+        QVERIFY(script->shown.empty());
+        QVERIFY(!QFile::exists(path("sudokusolv.db")));
+    }
+
+    void browserPutsTheStoredGridBackOverAUserChange()
+    {
+        unit.Matches = {BoardFromRows(kSolved), BoardFromRows(kOther)};
+        showBrowser();
+        form->prevRClick(form->prevR);
+        form->setka->setCellText(0, 0, "9");
+        QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(4, 4).center());
+        QCOMPARE(unit.Board(1, 1), 9);
+        QTest::mouseClick(form->prevR, Qt::LeftButton);
+        QCOMPARE(unit.Board, BoardFromRows(kSolved));
+        QCOMPARE(unit.Matches[0], BoardFromRows(kSolved));
+        QCOMPARE(gridTexts(), TextsOf(BoardFromRows(kSolved)));
+        QCOMPARE(form->ras->text(), QStringLiteral("1"));
+        QCOMPARE(form->ras_from->text(), QStringLiteral("2"));
+    }
+
+    void eraseHidesTheBrowserAndKeepsTheMatches()
+    {
+        unit.Matches = {BoardFromRows(kSolved), BoardFromRows(kOther), BoardFromRows(kPuzzle)};
+        showBrowser();
+        form->prevRClick(form->prevR);
+        QTest::mouseClick(form->NextR, Qt::LeftButton);
+        typeIntoEditor("12\n3\n4");
+        QCOMPARE(form->Label1->text(), QStringLiteral("3 стр."));
+        QSignalSpy changes(form->memo1, &Memo::changed);
+
+        QTest::mouseClick(form->Button9, Qt::LeftButton);
+
+        for (std::string_view name : kBrowserGroup)
+            QVERIFY2(form->control(name)->isHidden(), name.data());
+        QCOMPARE(unit.Matches.size(), 3u);
+        QCOMPARE(unit.Matches[1], BoardFromRows(kOther));
+        QCOMPARE(unit.MatchIndex, 1);
+        QCOMPARE(unit.Board, TJapanBoard{});
+        QCOMPARE(gridTexts(), TextsOf(TJapanBoard{}));
+        QCOMPARE(tabColours(), TabColoursOf(TJapanBoard{}));
+        QCOMPARE(form->memo1->toPlainText(), QString());
+        QCOMPARE(changes.count(), 0);  // emptying raises no change
+        QCOMPARE(form->Label1->text(), QStringLiteral("3 стр."));
+        QVERIFY(script->shown.empty());
+    }
+
+    // ---- taking the combination from the table
+
+    void takeWritesTheCombination_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("digits and empty cells") << Rows(kPuzzle) << kPuzzleLines;
+        QTest::newRow("full board") << Rows(kSolved) << kSolvedLines;
+        QTest::newRow("empty board") << QString() << kEmptyLines;
+    }
+    void takeWritesTheCombination()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QStringList, lines);
+        const TJapanBoard board = BoardFromRows(rows.toStdString());
+        typeIntoGrid(board);
+        form->setka->setCellText(4, 3, rows.isEmpty() ? QString() : QStringLiteral(" 6"));  // a leading blank is read
+        typeIntoEditor("old");
+
+        form->Button2->click();
+
+        QVERIFY(script->shown.empty());
+        QCOMPARE(unit.Board, board);
+        QCOMPARE(gridTexts(), TextsOf(board));  // written back as the board shows it
+        QCOMPARE(tabColours(), TabColoursOf(board));
+        QCOMPARE(form->memo1->toPlainText().split(u'\n'), lines);
+        QCOMPARE(form->Label1->text(), QStringLiteral("9 стр."));
+        const QString stored = form->memo1->storedText();
+        QCOMPARE(stored.size(), 178);
+        QCOMPARE(stored.toLatin1(), Join(lines, "\r\n"));
+    }
+
+    void takeCutsALongerCombinationAt178()
+    {
+        // A cell holding 12 writes two characters; the last space no longer fits.
+        TJapanBoard board = BoardFromRows(kSolved);
+        board(1, 1) = 12;
+        typeIntoGrid(board);
+        form->Button2->click();
+        QStringList lines = kSolvedLines;
+        lines[0] = "1234   678   912   ";
+        const QByteArray whole = Join(lines, "\r\n");
+        QCOMPARE(whole.size(), 179);
+        QCOMPARE(form->memo1->storedText().toLatin1(), whole.left(178));
+        QCOMPARE(form->Label1->text(), QStringLiteral("9 стр."));
+    }
+
+    void takeStopsAtABadGridText()
+    {
+        showOnBoard(BoardFromRows(kPuzzle));
+        typeIntoEditor("5--\n");
+        const QString label = form->Label1->text();
+        form->setka->setCellText(8, 8, "x");
+        form->Button2->click();
+        QCOMPARE(script->shown.size(), 1u);
+        QCOMPARE(script->shown[0].type, Type::Error);
+        QCOMPARE(script->shown[0].text, QStringLiteral("'x' is not a valid integer value."));
+        QCOMPARE(form->memo1->toPlainText(), QStringLiteral("5--\n"));
+        QCOMPARE(form->Label1->text(), label);
+        QCOMPARE(form->setka->cellText(8, 8), QStringLiteral("x"));  // no display step
+    }
+
+    // ---- saving
+
+    void saveCancelledDoesNothing()
+    {
+        showOnBoard(BoardFromRows(kPuzzle));
+        form->setka->setCellText(2, 0, "4");
+        typeIntoEditor("7");
+        QTest::mouseClick(form->Button7, Qt::LeftButton);
+        QCOMPARE(script->shown.size(), 1u);
+        verifySaveDialog(script->shown[0]);
+        QCOMPARE(unit.Board, BoardFromRows(kPuzzle));  // the grid was not taken
+        QCOMPARE(form->setka->cellText(2, 0), QStringLiteral("4"));
+        QCOMPARE(form->memo1->toPlainText(), QStringLiteral("7"));
+        QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+    }
+
+    void saveWritesTheFileByteExact_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("existing");  // null: no file yet
+        QTest::newRow("new file") << Rows(kPuzzle) << kPuzzleLines << QByteArray();
+        QTest::newRow("full board replaces a longer file")
+            << Rows(kSolved) << kSolvedLines << QByteArray(4000, 'x');
+        QTest::newRow("empty board replaces a shorter file") << QString() << kEmptyLines << QByteArray("1\r\n");
+    }
+    void saveWritesTheFileByteExact()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, existing);
+        const QString name = path("комбинация судоку.txt");
+        if (!existing.isNull())
+            QVERIFY(WriteAll(name, existing));
+        const TJapanBoard board = BoardFromRows(rows.toStdString());
+        showOnBoard(BoardFromRows(kOther));
+        typeIntoGrid(board);
+        // The dialog comes first: while it is open nothing has been taken yet.
+        bool takenBeforeDialog = true;
+        script->onShow = [&](const Dialogs::Record &) {
+            takenBeforeDialog = unit.Board != BoardFromRows(kOther) || !form->memo1->toPlainText().isEmpty();
+        };
+        script->fileNames = {name};
+
+        QTest::mouseClick(form->Button7, Qt::LeftButton);
+
+        QCOMPARE(script->shown.size(), 1u);
+        verifySaveDialog(script->shown[0]);
+        QVERIFY(!takenBeforeDialog);
+        QCOMPARE(unit.Board, board);
+        QCOMPARE(gridTexts(), TextsOf(board));
+        const QByteArray saved = ReadAll(name);
+        QCOMPARE(saved, Join(lines, "\r\n"));
+        QCOMPARE(saved.size(), 178);
+        QVERIFY(saved.endsWith("   "));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files).size(), 1);  // no stray temporary file
+    }
+
+    void saveFailsOnAFileThatCannotBeCreated_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("a directory") << "folder";
+        QTest::newRow("a missing folder") << "missing/комбинация.txt";
+    }
+    void saveFailsOnAFileThatCannotBeCreated()
+    {
+        QFETCH(QString, file);
+        QVERIFY(QDir(dir->path()).mkdir("folder"));
+        const QString name = path(file);
+        typeIntoGrid(BoardFromRows(kPuzzle));
+        script->fileNames = {name};
+
+        QTest::mouseClick(form->Button7, Qt::LeftButton);
+
+        QCOMPARE(script->shown.size(), 2u);
+        QCOMPARE(script->shown[1].type, Type::Error);
+        const QString text = script->shown[1].text;
+        QVERIFY2(text.contains(name), qPrintable(text));
+        QVERIFY2(text.size() > name.size() + 20, qPrintable(text));  // a reason beside the name
+        // The take happened and stays: nothing is lost.
+        QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+        QCOMPARE(form->memo1->toPlainText().split(u'\n'), kPuzzleLines);
+        QVERIFY(QFileInfo(path("folder")).isDir());
+        QVERIFY(!QFileInfo::exists(path("missing")));
+    }
+
+    // ---- loading
+
+    void loadReadsAFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("label");
+        const QByteArray puzzle = Join(kPuzzleLines, "\r\n");
+        QStringList bare = kPuzzleLines;
+        for (QString &line : bare)
+            line.remove(u' ');
+        QTest::newRow("as saved, CR LF") << puzzle << Rows(kPuzzle) << "9 стр.";
+        QTest::newRow("LF") << Join(kPuzzleLines, "\n") << Rows(kPuzzle) << "9 стр.";
+        QTest::newRow("CR") << Join(kPuzzleLines, "\r") << Rows(kPuzzle) << "9 стр.";
+        QTest::newRow("mixed, final break") << QByteArray("53-\n6--\r\n-98\r4\r\n") << "53-\n6--\n-98\n4" << "4 стр.";
+        QTest::newRow("without spaces") << Join(bare, "\r\n") << Rows(kPuzzle) << "9 стр.";
+        QTest::newRow("spaces anywhere") << QByteArray(" 5 3\r\n  \r\n   -   9 8") << "53\n-\n-98" << "3 стр.";
+        QTest::newRow("zeros are empty") << QByteArray("530070000\r\n600195000") << "53--7----\n6--195---"
+                                         << "2 стр.";
+        QTest::newRow("twelve lines") << puzzle + "\r\n123456789\r\nxyz\r\n\r\n" << Rows(kPuzzle) << "12 стр.";
+        QTest::newRow("ten digits in a line") << QByteArray("1234567899\r\n12345678-x") << "123456789\n12345678-"
+                                              << "2 стр.";
+        QTest::newRow("empty second line") << QByteArray("123\r\n\r\n456\r\n") << "123\n---\n456" << "3 стр.";
+        QTest::newRow("empty file") << QByteArray() << QString() << "0 стр.";
+        QByteArray shortLines;
+        for (int i = 0; i < 10000; ++i)
+            shortLines += "1\n";
+        QTest::newRow("10 000 short lines") << shortLines << "1\n1\n1\n1\n1\n1\n1\n1\n1" << "10000 стр.";
+        QByteArray largest = puzzle + "\r\n";
+        largest += QByteArray(64 * 1024 - largest.size(), '?');
+        QTest::newRow("64 KiB exactly") << largest << Rows(kPuzzle) << "10 стр.";
+    }
+    void loadReadsAFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, rows);
+        QFETCH(QString, label);
+        const QString name = path("комбинация.TXT");
+        QVERIFY(WriteAll(name, content));
+        showOnBoard(BoardFromRows(kOther));
+        script->fileNames = {name};
+
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+
+        QCOMPARE(script->shown.size(), 1u);
+        verifyOpenDialog(script->shown[0]);
+        const TJapanBoard expected = BoardFromRows(rows.toStdString());
+        QCOMPARE(unit.Board, expected);
+        QCOMPARE(gridTexts(), TextsOf(expected));
+        QCOMPARE(tabColours(), TabColoursOf(expected));
+        QCOMPARE(unit.BoxProduct, ComputeBoxProducts(expected));
+        // The whole text, every line break as CR LF, not cut at 178.
+        QCOMPARE(form->memo1->storedText().toLatin1(), WithCrLf(content));
+        QCOMPARE(form->Label1->text(), label);
+    }
+
+    void loadCancelledEmptiesTheBoard()
+    {
+        showOnBoard(BoardFromRows(kSolved));
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+        QCOMPARE(script->shown.size(), 1u);
+        verifyOpenDialog(script->shown[0]);
+        QCOMPARE(unit.Board, TJapanBoard{});
+        QCOMPARE(gridTexts(), TextsOf(TJapanBoard{}));
+        QCOMPARE(tabColours(), TabColoursOf(TJapanBoard{}));
+        QCOMPARE(form->memo1->toPlainText(), QString());
+    }
+
+    void loadReadsTheEditorWithoutADialog_data()
+    {
+        QTest::addColumn<QString>("typed");  // '\n' is the Return key
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("two lines") << "12-\n-45" << "12-\n-45";
+        QTest::newRow("a blank only") << " " << QString();
+        QTest::newRow("one line break") << "\n" << QString();
+    }
+    void loadReadsTheEditorWithoutADialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, rows);
+        showOnBoard(BoardFromRows(kSolved));
+        typeIntoEditor(typed);
+        script->fileNames = {path("never asked for")};
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+        QVERIFY(script->shown.empty());
+        QCOMPARE(unit.Board, BoardFromRows(rows.toStdString()));
+        QCOMPARE(gridTexts(), TextsOf(unit.Board));
+        QCOMPARE(form->memo1->toPlainText(), typed);
+    }
+
+    void loadStopsAtABadCharacter_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("named");  // the character the error box names
+        QTest::addColumn<QString>("rows");   // Board when the error box shows
+        QTest::newRow("5x") << QByteArray("12\r\n5x3") << "x" << "12\n5";
+        QTest::newRow("a tab") << QByteArray("1\t2") << "\t" << "1";
+        QTest::newRow("a sign") << QByteArray("-+1") << "+" << QString();
+        QTest::newRow("a non-breaking space") << QByteArray("5\xA0" "6") << "\u00A0" << "5";
+        QTest::newRow("a binary byte") << QByteArray("98\x80") << "\u0080" << "98";
+        QTest::newRow("UTF-8 Cyrillic, one character per byte") << QByteArray("12\xD0\xA0") << "\u00D0" << "12";
+        QTest::newRow("in the ninth line") << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9?") << "?"
+                                           << "1\n2\n3\n4\n5\n6\n7\n8\n9";
+    }
+    void loadStopsAtABadCharacter()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, named);
+        QFETCH(QString, rows);
+        const QString name = path("bad.txt");
+        QVERIFY(WriteAll(name, content));
+        showOnBoard(BoardFromRows(kSolved));
+        unit.Candidates(1, 1).append('5');
+        script->fileNames = {name};
+
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+
+        QCOMPARE(script->shown.size(), 2u);
+        QCOMPARE(script->shown[1].type, Type::Error);
+        QCOMPARE(script->shown[1].text, QStringLiteral("'%1' is not a valid integer value.").arg(named));
+        QCOMPARE(unit.Board, BoardFromRows(rows.toStdString()));  // cleared, then read up to the character
+        QCOMPARE(unit.Candidates(1, 1).size(), 0u);
+        // The display step did not run: the previous board is still on show.
+        QCOMPARE(gridTexts(), TextsOf(BoardFromRows(kSolved)));
+        QCOMPARE(tabColours(), TabColoursOf(BoardFromRows(kSolved)));
+        QCOMPARE(unit.BoxProduct, ComputeBoxProducts(BoardFromRows(kSolved)));
+        QCOMPARE(form->memo1->storedText().toLatin1(), WithCrLf(content));  // kept for correcting
+    }
+
+    void loadOfNulBytesEndsInTheErrorBox()
+    {
+        const QString name = path("nul.txt");
+        QVERIFY(WriteAll(name, QByteArray("7\0" "8", 3)));
+        script->fileNames = {name};
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+        QCOMPARE(script->shown.size(), 2u);
+        QCOMPARE(script->shown[1].type, Type::Error);
+        QCOMPARE(unit.Board, BoardFromRows("7"));
+    }
+
+    void loadFailsOnAFileThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");  // null: not created
+        QByteArray longLines;
+        for (int i = 0; i < 10000; ++i)
+            longLines += "123456789\r\n";
+        QTest::newRow("missing") << "missing.txt" << QByteArray();
+        QTest::newRow("a directory") << "folder" << QByteArray();
+        QTest::newRow("one byte over 64 KiB") << "big.txt" << QByteArray(64 * 1024 + 1, '1');
+        QTest::newRow("a 100 000-character line") << "line.txt" << QByteArray(100000, '5');
+        QTest::newRow("10 000 full lines") << "lines.txt" << longLines;
+        QTest::newRow("a pipe") << "pipe" << QByteArray();
+        QTest::newRow("an endless device") << "/dev/zero" << QByteArray();
+    }
+    void loadFailsOnAFileThatCannotBeRead()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QVERIFY(QDir(dir->path()).mkdir("folder"));
+        const QString name = file.startsWith(u'/') ? file : path(file);
+        if (!content.isNull())
+            QVERIFY(WriteAll(name, content));
+        if (file == "pipe")  // opening it for reading would wait for a writer
+            QCOMPARE(mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        showOnBoard(BoardFromRows(kPuzzle));
+        script->fileNames = {name};
+
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+
+        QCOMPARE(script->shown.size(), 2u);
+        QCOMPARE(script->shown[1].type, Type::Error);
+        const QString text = script->shown[1].text;
+        QVERIFY2(text.contains(name), qPrintable(text));
+        QVERIFY2(text.size() > name.size() + 20, qPrintable(text));
+        QCOMPARE(form->memo1->toPlainText(), QString());
+        QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+        QCOMPARE(gridTexts(), TextsOf(BoardFromRows(kPuzzle)));
+    }
+
+    void loadFailsOnAFileWithoutPermission()
+    {
+        // Root reads any file, so the check runs in a child that gives up its
+        // privileges; the folder is opened up so that only the file is refused.
+        const QString name = path("locked.txt");
+        QVERIFY(WriteAll(name, "123"));
+        QVERIFY(QFile::setPermissions(name, QFileDevice::Permissions{}));
+        QVERIFY(QFile::setPermissions(dir->path(), QFile::permissions(dir->path()) | QFileDevice::ExeOther));
+        showOnBoard(BoardFromRows(kPuzzle));
+        script->fileNames = {name};
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(2);
+            form->Button8->click();
+            const bool refused = script->shown.size() == 2 && script->shown[1].type == Type::Error &&
+                                 script->shown[1].text.contains(name) &&
+                                 script->shown[1].text.contains(QLatin1String("ermission"));
+            const bool unchanged = form->memo1->toPlainText().isEmpty() && unit.Board == BoardFromRows(kPuzzle);
+            if (!refused && script->shown.size() > 1)
+                std::fprintf(stderr, "error box: %s\n", qPrintable(script->shown[1].text));
+            _exit(refused && unchanged ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    void savedBoardLoadsBackUnchanged()
+    {
+        const QString name = path("round trip.txt");
+        const TJapanBoard board = BoardFromRows(kPuzzle);
+        typeIntoGrid(board);
+        script->fileNames = {name, name};
+        QTest::mouseClick(form->Button7, Qt::LeftButton);
+        QTest::mouseClick(form->Button9, Qt::LeftButton);
+        QCOMPARE(unit.Board, TJapanBoard{});
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+        QCOMPARE(script->shown.size(), 2u);
+        QCOMPARE(script->shown[1].type, Type::OpenFile);
+        QCOMPARE(unit.Board, board);
+        QCOMPARE(gridTexts(), TextsOf(board));
+        QCOMPARE(form->memo1->toPlainText().split(u'\n'), kPuzzleLines);
+    }
+
+    // ---- the editor and its panel
+
+    void lineCountFollowsTyping_data()
+    {
+        QTest::addColumn<QString>("typed");  // '\n' is the Return key
+        QTest::addColumn<QStringList>("labels");  // Label1 after each key
+        QTest::newRow("one line") << "12" << QStringList{"1 стр.", "1 стр."};
+        QTest::newRow("final break not counted")
+            << "1\n2\n" << QStringList{"1 стр.", "1 стр.", "2 стр.", "2 стр."};
+        QTest::newRow("empty lines count") << "\n\n" << QStringList{"1 стр.", "2 стр."};
+    }
+    void lineCountFollowsTyping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, labels);
+        openPanel();
+        QStringList seen;
+        for (QChar ch : typed) {
+            typeIntoEditor(QString(ch));
+            seen << form->Label1->text();
+        }
+        QCOMPARE(seen, labels);
+    }
+
+    void lineCountFollowsAddedAndLoadedLines()
+    {
+        form->memo1->addLine("1");
+        QCOMPARE(form->Label1->text(), QStringLiteral("1 стр."));
+        form->memo1->addLine("");
+        QCOMPARE(form->Label1->text(), QStringLiteral("2 стр."));
+        form->memo1->clearSilently();
+        form->memo1->setLoadedText("a\r\nb\rc\nd");
+        QCOMPARE(form->Label1->text(), QStringLiteral("4 стр."));
+    }
+
+    void doubleClickEmptiesTheEditor()
+    {
+        openPanel();
+        typeIntoEditor("123\n456");
+        QCOMPARE(form->Label1->text(), QStringLiteral("2 стр."));
+        showOnBoard(BoardFromRows(kPuzzle));
+        QTest::mouseDClick(form->memo1->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(form->memo1->toPlainText(), QString());
+        QCOMPARE(form->Label1->text(), QStringLiteral("0 строчек"));
+        QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+        QVERIFY(script->shown.empty());
+    }
+
+    void panelButtonTogglesTheEightControlsInOrder()
+    {
+        QStringList events;
+        EventLog log(events);
+        for (QWidget *widget : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            widget->installEventFilter(&log);
+        QStringList shown, hidden;
+        for (std::string_view name : kEditorPanelGroup) {
+            shown << "show " + QString::fromLatin1(name);
+            hidden << "hide " + QString::fromLatin1(name);
+        }
+
+        QTest::mouseClick(form->Button10, Qt::LeftButton);
+        QCOMPARE(events, shown);
+        for (std::string_view name : kEditorPanelGroup)
+            QVERIFY2(form->control(name)->isVisible(), name.data());
+
+        events.clear();
+        QTest::mouseClick(form->Button10, Qt::LeftButton);
+        QCOMPARE(events, hidden);
+        for (std::string_view name : kEditorPanelGroup)
+            QVERIFY2(form->control(name)->isHidden(), name.data());
+        QVERIFY(form->prevR->isHidden());
+    }
+
+    void editorLooksAsLaidOut()
+    {
+        const QFont font = form->memo1->font();
+        QCOMPARE(font.family(), QStringLiteral("Courier New"));
+        QVERIFY(font.bold());
+        QCOMPARE(font.pixelSize(), 16);
+        QCOMPARE(form->memo1->palette().color(QPalette::Text), QColor(175, 97, 228));
+        QCOMPARE(form->memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(form->memo1->maxLength(), 178);
+        QCOMPARE(form->memo1->toolTip(), QStringLiteral("Двойной щелчок удалит всё"));
+    }
+
+    void typingStopsAt178_data()
+    {
+        QTest::addColumn<QString>("before");  // loaded first
+        QTest::addColumn<QString>("typed");   // '\n' is the Return key
+        QTest::addColumn<QString>("after");
+        const QString line18 = "123   456   789   ";
+        QString nine;
+        for (int i = 0; i < 9; ++i)
+            nine += line18 + '\n';
+        QTest::newRow("200 digits") << QString() << QString(200, u'7') << QString(178, u'7');
+        QTest::newRow("nine lines with breaks") << QString() << nine << nine.left(8 * 19 + 18);
+        QTest::newRow("a break that does not fit whole")
+            << QString() << QString(177, u'1') + "\n2" << QString(177, u'1') + "2";
+        QTest::newRow("a break that fits exactly")
+            << QString() << QString(176, u'1') + "\n2" << QString(176, u'1') + '\n';
+        QTest::newRow("full editor takes nothing more") << QString(178, u'-') << "5\n" << QString(178, u'-');
+        QTest::newRow("over-long loaded text takes nothing more")
+            << QString(300, u'-') << "5" << QString(300, u'-');
+    }
+    void typingStopsAt178()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        openPanel();
+        form->memo1->setLoadedText(before);
+        form->memo1->moveCursor(QTextCursor::End);
+        typeIntoEditor(typed);
+        QCOMPARE(form->memo1->toPlainText(), after);
+    }
+
+    void keysThatInsertStopAt178_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "\r";
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << "\r";
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r";
+        QTest::newRow("Alt+digit") << int(Qt::Key_5) << int(Qt::AltModifier) << "5";
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << "\t";
+    }
+    void keysThatInsertStopAt178()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        openPanel();
+        const QString full(178, u'-');
+        form->memo1->setLoadedText(full);
+        form->memo1->moveCursor(QTextCursor::End);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(form->memo1, &press);
+        QCOMPARE(form->memo1->toPlainText(), full);
+        QCOMPARE(form->memo1->storedLength(), 178);
+    }
+
+    void inputMethodCommitsStopAt178()
+    {
+        openPanel();
+        form->memo1->setLoadedText(QString(176, u'-'));
+        form->memo1->moveCursor(QTextCursor::End);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("абв"));
+        QApplication::sendEvent(form->memo1, &commit);
+        QCOMPARE(form->memo1->toPlainText(), QString(176, u'-') + QStringLiteral("аб"));
+        QCOMPARE(form->Label1->text(), QStringLiteral("1 стр."));
+    }
+
+    void typingReplacesASelectionWithinTheLimit()
+    {
+        openPanel();
+        form->memo1->setLoadedText(QString(178, u'-'));
+        QTextCursor cursor = form->memo1->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        form->memo1->setTextCursor(cursor);
+        typeIntoEditor("123");  // the first key replaces the selection, the third does not fit
+        QCOMPARE(form->memo1->toPlainText(), "12" + QString(176, u'-'));
+    }
+
+    void pastingStopsAt178_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("long text") << QString() << QString(300, u'9') << QString(178, u'9');
+        QTest::newRow("CR LF counted as two")
+            << QString(170, u'1') << "234\r\n56789" << QString(170, u'1') + "234\n567";
+        QTest::newRow("lone CR and LF counted as two")
+            << QString(172, u'1') << "2\r3\n456" << QString(172, u'1') + "2\n3\n";
+        QTest::newRow("paragraph separators counted as two")
+            << QString(173, u'1') << QString("2") + QChar(QChar::ParagraphSeparator) + "3" + QChar(QChar::LineSeparator)
+            + "4" << QString(173, u'1') + "2\n3";
+        QTest::newRow("full editor takes nothing") << QString(178, u'1') << "2" << QString(178, u'1');
+    }
+    void pastingStopsAt178()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        openPanel();
+        form->memo1->setLoadedText(before);
+        form->memo1->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), pasted);
+        form->memo1->paste();
+        QCOMPARE(form->memo1->toPlainText(), after);
+        QVERIFY(form->memo1->storedLength() <= 178);
+        QCOMPARE(form->Label1->text(), QStringLiteral("%1 стр.").arg(after.count(u'\n') + 1 - after.endsWith(u'\n')));
+    }
+
+    void loadingIsNotCut()
+    {
+        QByteArray content = Join(kPuzzleLines, "\r\n") + "\r\n" + QByteArray(500, '-');
+        const QString name = path("long.txt");
+        QVERIFY(WriteAll(name, content));
+        script->fileNames = {name};
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+        QCOMPARE(form->memo1->storedText().toLatin1(), content);
+        QCOMPARE(form->memo1->storedLength(), content.size());
+        QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+    }
+
+private:
+    // Records the show and hide events of the form's controls.
+    class EventLog : public QObject {
+    public:
+        explicit EventLog(QStringList &events) : events_(events) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show)
+                events_ << "show " + watched->objectName();
+            else if (event->type() == QEvent::Hide)
+                events_ << "hide " + watched->objectName();
+            return false;
+        }
+
+    private:
+        QStringList &events_;
+    };
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+
+    void showOnBoard(const TJapanBoard &board)
+    {
+        unit.Board = board;
+        form->ShowBoard(unit.Board);
+        form->RefreshStatus();
+    }
+
+    // Types the board into the grid's texts without reading them.
+    void typeIntoGrid(const TJapanBoard &board)
+    {
+        for (int c = 1; c <= 9; ++c)
+            for (int r = 1; r <= 9; ++r)
+                form->setka->setCellText(c - 1, r - 1, board(c, r) == 0 ? QString() : QString::number(board(c, r)));
+    }
+
+    // Key presses into the editor; '\n' is the Return key.
+    void typeIntoEditor(const QString &text)
+    {
+        for (QChar ch : text) {
+            if (ch == u'\n')
+                QTest::keyClick(form->memo1, Qt::Key_Return);
+            else
+                QTest::keyClicks(form->memo1, QString(ch));
+        }
+    }
+
+    void showBrowser()
+    {
+        for (std::string_view name : kBrowserGroup)
+            form->control(name)->show();
+    }
+
+    void openPanel()
+    {
+        if (form->memo1->isHidden())
+            QTest::mouseClick(form->Button10, Qt::LeftButton);
+        form->activateWindow();
+        form->memo1->setFocus();
+    }
+
+    QStringList gridTexts() const
+    {
+        QStringList texts;
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c)
+                texts << form->setka->cellText(c, r);
+        return texts;
+    }
+
+    QList<QColor> tabColours() const
+    {
+        QList<QColor> colours;
+        for (std::size_t i = 0; i < 9; ++i)
+            colours << form->p[i]->colour() << form->pl[i]->colour() << form->pu[i]->colour() << form->pd[i]->colour();
+        return colours;
+    }
+
+    static void verifyOpenDialog(const Dialogs::Record &record)
+    {
+        QCOMPARE(record.type, Type::OpenFile);
+        QCOMPARE(record.file.filter, kOpenFilter);
+        QCOMPARE(record.file.defaultSuffix, QStringLiteral("TXT"));
+        QCOMPARE(record.file.suggestedName, QString());
+    }
+
+    static void verifySaveDialog(const Dialogs::Record &record)
+    {
+        QCOMPARE(record.type, Type::SaveFile);
+        QCOMPARE(record.file.filter, kSaveFilter);
+        QCOMPARE(record.file.defaultSuffix, QStringLiteral("txt"));
+        QCOMPARE(record.file.suggestedName, QStringLiteral("комбинация судоку"));
+    }
+
+    std::optional<QTemporaryDir> dir;
+    std::unique_ptr<Dialogs::Script> script;
+    std::unique_ptr<TForm1> form;
+};
+
+QTEST_MAIN(StorageWindowTest)
 #include "tst_storage_window.moc"

@@ -156,6 +156,18 @@ private slots:
         QVERIFY(grid_->hasFocus());
     }
 
+    void doubleClickIsTwoPresses()
+    {
+        // Through the window system layer, where the second press arrives as a
+        // double click.
+        QSignalSpy clicked(grid_, &StringGrid::clicked);
+        QTest::mouseDClick(window_->windowHandle(), Qt::LeftButton, {},
+                           grid_->mapTo(window_.get(), grid_->cellRect(5, 5).center()));
+        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(grid_->currentCell(), QPoint(5, 5));
+        QVERIFY(grid_->editorOpen());
+    }
+
     void pressOnHeaderOrReadOnlyGrid()
     {
         StringGrid *candidates = addCandidateGrid();
@@ -416,6 +428,40 @@ private slots:
             QCOMPARE(cell.second, 6);  // nothing outside that row
     }
 
+    void repaintNowPaintsWhatChangedBeforeReturning()
+    {
+        PaintLog log;
+        int calls = 0;
+        grid_->setCellPainter(recordingPainter(log, calls));
+        grid_->repaint();
+        calls = 0;
+        grid_->repaintNow();
+        QCOMPARE(calls, 0);  // nothing changed
+
+        grid_->setCellText(1, 1, QStringLiteral("5"));
+        grid_->setCellText(7, 8, QStringLiteral("6"));
+        log.clear();
+        grid_->repaintNow();
+        QCOMPARE(calls, 2);
+        QCOMPARE(log.count({1, 1}), size_t(1));
+        QCOMPARE(log.count({7, 8}), size_t(1));
+
+        // A change the grid cannot see, made known by the owner.
+        calls = 0;
+        grid_->invalidateCells(QRect(3, 3, 3, 3));
+        grid_->repaintNow();
+        QCOMPARE(calls, 9);
+        calls = 0;
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 0);  // nothing left over for the event loop
+
+        // A text wider than its cell repaints the rest of its row.
+        calls = 0;
+        grid_->setCellText(2, 4, QStringLiteral("123456789"));
+        grid_->repaintNow();
+        QCOMPARE(calls, 7);
+    }
+
     void painterStates()
     {
         PaintLog log;
@@ -425,7 +471,7 @@ private slots:
         QTest::keyClick(grid_, Qt::Key_Right, Qt::ShiftModifier);
         QVERIFY(grid_->hasFocus());
         calls = 0;
-        grid_->repaintNow();
+        grid_->repaint();
         QCOMPARE(calls, 81);
         const auto check = [&log](int column, int row, StringGrid::CellStates state, QColor brush, QColor font) {
             const PaintCall &call = log.at({column, row});
@@ -441,7 +487,7 @@ private slots:
         // Without the focus the current cell is just selected.
         after_->setFocus();
         calls = 0;
-        grid_->repaintNow();
+        grid_->repaint();
         QCOMPARE(calls, 81);
         check(3, 2, State::Selected, kHighlight, kHighlightedText);
 
@@ -450,7 +496,7 @@ private slots:
         QVERIFY(grid_->editorOpen());
         log.clear();
         calls = 0;
-        grid_->repaintNow();
+        grid_->repaint();
         QCOMPARE(calls, 80);
         QCOMPARE(log.count({3, 2}), size_t(0));
 
