@@ -9,6 +9,7 @@
 #include "solve/clock_random.h"
 #include "solve/deduction.h"
 #include "solve/search.h"
+#include "puzzles.h"
 #include "support/board_fixture.h"
 
 #include <QApplication>
@@ -107,6 +108,20 @@ double SearchIteration(SearchHost &host, int iterations)
     return MicrosecondsPer(iterations, [&] { RunSearchLoop(unit, counted, random, stop); });
 }
 
+// The think command's deduction on puzzles that singles solve; time per puzzle.
+double ThinkPerPuzzle(vexilo::Display &display)
+{
+    const std::vector<TJapanBoard> puzzles = bench::EasyPuzzles();
+    const bool never = false;
+    return MicrosecondsPer(static_cast<int>(puzzles.size()), [&] {
+        for (const TJapanBoard &puzzle : puzzles) {
+            unit = {};
+            unit.Board = puzzle;
+            RunDeductionLoop(unit, display, never);
+        }
+    });
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -150,6 +165,10 @@ int main(int argc, char *argv[])
             form.setka->repaint();
     });
 
+    ThinkPerPuzzle(form);  // warm-up
+    const double thinkDisplay = ThinkPerPuzzle(form);
+    const double thinkCore = ThinkPerPuzzle(none);
+
     std::printf("search board: %d empty cells after deduction\n", empties);
     std::printf("(a) search iteration, full display: %8.2f us  %8.0f iterations/s  (target >= 5000/s)\n", withDisplay,
                 1e6 / withDisplay);
@@ -157,6 +176,9 @@ int main(int argc, char *argv[])
     std::printf("(c) search iteration, no display:   %8.2f us  %8.0f iterations/s\n", core, 1e6 / core);
     std::printf("ratio (a)/(b): %.2f  (target <= 1.5)\n", withDisplay / repaint);
     std::printf("ratio (a)/(c): %.2f\n", withDisplay / core);
+    std::printf("think, 20 easy puzzles, full display: %8.1f us a puzzle\n", thinkDisplay);
+    std::printf("think, 20 easy puzzles, core only:    %8.1f us a puzzle  (display costs %.1fx)\n", thinkCore,
+                thinkDisplay / thinkCore);
     std::filesystem::remove(std::filesystem::temp_directory_path() / "vexilo-bench-display.db");
     return 0;
 }

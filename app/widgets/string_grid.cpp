@@ -39,6 +39,7 @@ StringGrid::StringGrid(const Shape &shape, QWidget *parent)
       anchor_(current_),
       texts_(static_cast<size_t>(shape.columns) * static_cast<size_t>(shape.rows)),
       prepared_(texts_.size()),
+      dirty_(texts_.size(), 0),
       background_(palette().color(QPalette::Base)),
       lines_(192, 192, 192),
       fixed_(palette().color(QPalette::Button)),
@@ -84,7 +85,8 @@ void StringGrid::setColours(QColor background, QColor lines, QColor fixedCells, 
     lines_ = lines;
     fixed_ = fixedCells;
     border_ = border;
-    markDirty(rect());
+    markCells(allCells());
+    update();
 }
 
 void StringGrid::setEditable(bool editable)
@@ -97,7 +99,7 @@ void StringGrid::setEditable(bool editable)
 void StringGrid::setCellPainter(CellPainter painter)
 {
     painter_ = std::move(painter);
-    markDirty(rect());
+    markCells(allCells());
 }
 
 int StringGrid::cellIndex(int column, int row) const
@@ -142,7 +144,7 @@ void StringGrid::setCellText(int column, int row, const QString &text)
     const bool wide = overflowsCell(prepared_[static_cast<size_t>(index)].get());
     storeText(index, text);
     const bool wideNow = overflowsCell(prepared_[static_cast<size_t>(index)].get());
-    markDirty(wide || wideNow ? rowTail(column, row) : cellRect(column, row));
+    markCells(QRect(column, row, wide || wideNow ? shape_.columns - column : 1, 1));
     if (editorOpen() && current_ == QPoint(column, row))
         editor_->setText(text);
 }
@@ -152,12 +154,6 @@ QRect StringGrid::cellRect(int column, int row) const
     return QRect(shape_.borderWidth + column * (shape_.columnWidth + shape_.lineWidth),
                  shape_.borderWidth + row * (shape_.rowHeight + shape_.lineWidth),
                  shape_.columnWidth, shape_.rowHeight);
-}
-
-QRect StringGrid::rowTail(int column, int row) const
-{
-    const QRect cell = cellRect(column, row);
-    return QRect(cell.topLeft(), QPoint(width() - 1, cell.bottom()));
 }
 
 QRect StringGrid::cellsRect(const QRect &cells) const
@@ -206,22 +202,65 @@ bool StringGrid::overflowsCell(PreparedText *prepared) const
     return prepared->overflows;
 }
 
-void StringGrid::markDirty(const QRect &area)
+QRect StringGrid::allCells() const
 {
-    dirty_ += area;
-    update(area);
+    return QRect(0, 0, shape_.columns, shape_.rows);
+}
+
+void StringGrid::markCells(const QRect &cells)
+{
+    const QRect within = cells & allCells();
+    for (int row = within.top(); row <= within.bottom(); ++row) {
+        for (int column = within.left(); column <= within.right(); ++column) {
+            char &dirty = dirty_[static_cast<size_t>(cellIndex(column, row))];
+            dirtyCount_ += dirty == 0;
+            dirty = 1;
+        }
+    }
+    // Changes made outside repaintNow() reach the screen at the next event processing.
+    if (dirtyCount_ > 0 && !flushPosted_) {
+        flushPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                flushPosted_ = false;
+                repaintNow();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void StringGrid::invalidateCells(const QRect &cells)
 {
-    markDirty(cellsRect(cells));
+    markCells(cells);
 }
 
 void StringGrid::repaintNow()
 {
-    if (dirty_.isEmpty())
+    if (dirtyCount_ == 0)
         return;
-    repaint(dirty_);
+    // Many changed cells: one rectangle is cheaper to paint than many pieces.
+    QRegion region;
+    if (3 * dirtyCount_ > shape_.columns * shape_.rows) {
+        region = rect();
+        std::fill(dirty_.begin(), dirty_.end(), 0);
+    } else {
+        for (int row = 0; row < shape_.rows; ++row) {
+            for (int column = 0; column < shape_.columns; ++column) {
+                if (dirty_[static_cast<size_t>(cellIndex(column, row))] == 0)
+                    continue;
+                int last = column;  // a run of changed cells in the row, lines between included
+                while (last + 1 < shape_.columns && dirty_[static_cast<size_t>(cellIndex(last + 1, row))] != 0)
+                    ++last;
+                for (int c = column; c <= last; ++c)
+                    dirty_[static_cast<size_t>(cellIndex(c, row))] = 0;
+                region += cellsRect(QRect(column, row, last - column + 1, 1));
+                column = last;
+            }
+        }
+    }
+    dirtyCount_ = 0;
+    repaint(region);
 }
 
 void StringGrid::moveCurrent(QPoint target, bool extend)
@@ -231,12 +270,12 @@ void StringGrid::moveCurrent(QPoint target, bool extend)
     if (target == current_)
         return;
     closeEditor();
-    const QRect before = cellsRect(selection());
+    const QRect before = selection();
     current_ = target;
     if (!extend)
         anchor_ = current_;
-    markDirty(before);
-    markDirty(cellsRect(selection()));
+    markCells(before);
+    markCells(selection());
     emit clicked();
 }
 
@@ -266,7 +305,7 @@ void StringGrid::hideEditor()
     if (!editorOpen())
         return;
     editor_->hide();
-    markDirty(rowTail(current_.x(), current_.y()));
+    markCells(QRect(current_.x(), current_.y(), shape_.columns - current_.x(), 1));
 }
 
 void StringGrid::mousePressEvent(QMouseEvent *event)
@@ -283,7 +322,7 @@ void StringGrid::mousePressEvent(QMouseEvent *event)
         return;
     }
     if (anchor_ != current_) {
-        markDirty(cellsRect(selection()));
+        markCells(selection());
         anchor_ = current_;
     }
     openEditor();
@@ -363,12 +402,12 @@ void StringGrid::keyReleaseEvent(QKeyEvent *event)
 
 void StringGrid::focusInEvent(QFocusEvent *)
 {
-    markDirty(cellRect(current_.x(), current_.y()));
+    markCells(QRect(current_, QSize(1, 1)));
 }
 
 void StringGrid::focusOutEvent(QFocusEvent *)
 {
-    markDirty(cellRect(current_.x(), current_.y()));
+    markCells(QRect(current_, QSize(1, 1)));
 }
 
 bool StringGrid::eventFilter(QObject *watched, QEvent *event)
@@ -492,7 +531,6 @@ void StringGrid::changeEvent(QEvent *event)
 void StringGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    dirty_ -= event->region();
 
     // Border and lines first: the cells' texts may run over the lines.
     if (shape_.borderWidth > 0) {
@@ -519,9 +557,17 @@ void StringGrid::paintEvent(QPaintEvent *event)
     // Only the cells the update region touches: a refresh that changed a few
     // scattered cells paints those cells, not the area between them.
     const QRegion &region = event->region();
-    if (shape_.lineWidth > 0)
-        for (const QRect &area : region)
-            painter.fillRect(area & inside, lines_);  // one fill under the cells: cheaper than thin strips
+    if (shape_.lineWidth > 0) {
+        const QRect bounds = region.boundingRect() & inside;
+        for (int column = 1; column < shape_.columns; ++column) {
+            const int x = cellRect(column, 0).left() - shape_.lineWidth;
+            painter.fillRect(QRect(x, inside.top(), shape_.lineWidth, inside.height()) & bounds, lines_);
+        }
+        for (int row = 1; row < shape_.rows; ++row) {
+            const int y = cellRect(0, row).top() - shape_.lineWidth;
+            painter.fillRect(QRect(inside.left(), y, inside.width(), shape_.lineWidth) & bounds, lines_);
+        }
+    }
 
     // Row by row, left to right, so a text running to the right is covered by
     // the next cell as the platform grid does.
@@ -536,6 +582,11 @@ void StringGrid::paintEvent(QPaintEvent *event)
             const QRect rect = cellRect(column, row);
             if (!simple && !region.intersects(rect))
                 continue;
+            if (!simple || bounds.contains(rect)) {  // painted whole: up to date
+                char &dirty = dirty_[static_cast<size_t>(cellIndex(column, row))];
+                dirtyCount_ -= dirty;
+                dirty = 0;
+            }
             const bool isCurrent = column == current_.x() && row == current_.y();
             if (isCurrent && editing)
                 continue;  // under the editor

@@ -136,13 +136,13 @@ private:
     bool isFixed(int column, int row) const;
     // Pixels of the cells from left to right column, top to bottom row, inclusive.
     QRect cellsRect(const QRect &cells) const;
-    // A cell and the rest of its row to the right, where its text may run.
-    QRect rowTail(int column, int row) const;
     std::shared_ptr<PreparedText> preparedText(const QString &text);
     // Whether a text draws beyond the right edge of its cell.
     bool overflowsCell(PreparedText *prepared) const;
-    // Schedules a repaint of the area, kept until painted for repaintNow().
-    void markDirty(const QRect &area);
+    QRect allCells() const;
+    // Marks cells (column, row indices) for the next repaintNow(), which the
+    // event loop runs if nobody else does first.
+    void markCells(const QRect &cells);
     void storeText(int index, const QString &text);
     // Makes target (clamped to the non-fixed cells) current; keeps the anchor
     // when extending. Emits clicked() only when the current cell changes.
@@ -161,7 +161,9 @@ private:
     std::vector<std::shared_ptr<PreparedText>> prepared_;  // of texts_; null for empty texts
     QHash<QString, std::shared_ptr<PreparedText>> preparedCache_;
     int fontGeneration_ = 0;  // changes with the font; outdates every TextImage
-    QRegion dirty_;           // scheduled for repaint since it was last painted
+    std::vector<char> dirty_;  // by cell: changed since it was last painted
+    int dirtyCount_ = 0;
+    bool flushPosted_ = false;
     QColor background_, lines_, fixed_, border_;
     bool editable_ = false;
     CellPainter painter_;
