@@ -11,6 +11,7 @@
 #include "solve/search.h"
 #include "puzzles.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <QApplication>
 
@@ -145,16 +146,7 @@ int main(int argc, char *argv[])
     NoDisplay none;
     const double core = SearchIteration(none, iterations);
 
-    unit.Board = test::BoardFromRows(R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)");
+    unit.Board = test::BoardFromRows(vexilo::test::kEasySolution);
     form.ShowBoard(unit.Board);
     form.RefreshStatus();
     // A full synchronous repaint of all 81 cells, whatever changed.

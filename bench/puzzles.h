@@ -3,6 +3,7 @@
 
 #include "board/board.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <algorithm>
 #include <array>
@@ -14,27 +15,9 @@ namespace vexilo::bench {
 
 using test::BoardFromRows;
 
-inline const char *const kEasyPuzzle = R"(
-53- -7- ---
-6-- 195 ---
--98 --- -6-
-8-- -6- --3
-4-- 8-3 --1
-7-- -2- --6
--6- --- 28-
---- 419 --5
---- -8- -79)";
+inline const char *const kEasyPuzzle = vexilo::test::kEasyPuzzle;
 
-inline const char *const kSolution = R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)";
+inline const char *const kSolution = vexilo::test::kEasySolution;
 
 // Twenty relabelled and rearranged copies of the easy puzzle: digit
 // permutations, row and column moves within bands and stacks, band and stack

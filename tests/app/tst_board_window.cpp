@@ -5,6 +5,7 @@
 #include "app/layout.h"
 #include "app/vexilo_u.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <QtTest>
 
@@ -17,16 +18,7 @@ namespace {
 
 QColor C(Rgb c) { return QColor(c.r, c.g, c.b); }
 
-const char *const kSolved = R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)";
+const char *const kSolved = vexilo::test::kEasySolution;
 
 }  // namespace
 

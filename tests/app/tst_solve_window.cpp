@@ -10,6 +10,7 @@
 #include "storage/database.h"
 #include "tools/shift.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <QFile>
 #include <QLabel>
@@ -62,28 +63,10 @@ char *toString(const std::vector<TJapanBoard> &boards)
 
 namespace {
 
-const TJapanBoard kSolved = BoardFromRows(R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)");
+const TJapanBoard kSolved = BoardFromRows(vexilo::test::kEasySolution);
 
 // Naked and hidden singles finish it.
-const TJapanBoard kEasyPuzzle = BoardFromRows(R"(
-53- -7- ---
-6-- 195 ---
--98 --- -6-
-8-- -6- --3
-4-- 8-3 --1
-7-- -2- --6
--6- --- 28-
---- 419 --5
---- -8- -79)");
+const TJapanBoard kEasyPuzzle = BoardFromRows(vexilo::test::kEasyPuzzle);
 
 // kSolved without the rectangle of rows 4, 5 and columns 6, 9: every one of
 // the four cells has the candidates 1 and 3, no single rule decides, and both

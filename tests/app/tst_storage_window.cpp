@@ -6,6 +6,7 @@
 #include "app/vexilo_u.h"
 #include "board/status.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -30,27 +31,9 @@ using Type = Dialogs::Record::Type;
 
 namespace {
 
-const char *const kPuzzle = R"(
-53- -7- ---
-6-- 195 ---
--98 --- -6-
-8-- -6- --3
-4-- 8-3 --1
-7-- -2- --6
--6- --- 28-
---- 419 --5
---- -8- -79)";
+const char *const kPuzzle = vexilo::test::kEasyPuzzle;
 
-const char *const kSolved = R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)";
+const char *const kSolved = vexilo::test::kEasySolution;
 
 const char *const kOther = R"(
 123 456 789

@@ -6,6 +6,7 @@
 #include "app/vexilo_u.h"
 #include "board/status.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -22,16 +23,7 @@ using vexilo_u::unit;
 
 namespace {
 
-const char *const kSolved = R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)";
+const char *const kSolved = vexilo::test::kEasySolution;
 
 const char *const kPattern = R"(
 123 456 789
@@ -44,16 +36,7 @@ const char *const kPattern = R"(
 891 234 567
 912 345 678)";
 
-const char *const kPuzzle = R"(
-53- -7- ---
-6-- 195 ---
--98 --- -6-
-8-- -6- --3
-4-- 8-3 --1
-7-- -2- --6
--6- --- 28-
---- 419 --5
---- -8- -79)";
+const char *const kPuzzle = vexilo::test::kEasyPuzzle;
 
 QColor C(Rgb c) { return QColor(c.r, c.g, c.b); }
 

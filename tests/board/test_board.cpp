@@ -3,6 +3,7 @@
 #include "board/display.h"
 #include "board/status.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <gtest/gtest.h>
 
@@ -227,16 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BoxCheck, SolvedGridIsCompleteEverywhere)
 {
-    const TJapanBoard solved = BoardFromRows(R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)");
+    const TJapanBoard solved = BoardFromRows(vexilo::test::kEasySolution);
     EXPECT_TRUE(AllBoxesComplete(ComputeBoxProducts(solved)));
     const LineStatus lines = ComputeLineStatus(solved);
     for (int i = 0; i < 9; ++i) {

@@ -3,6 +3,7 @@
 #include "board/display.h"
 #include "board/status.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <gtest/gtest.h>
 
@@ -82,27 +83,9 @@ UnitData UnitWith(const TJapanBoard &board)
     return unit;
 }
 
-const char *const kClassicPuzzle = R"(
-53- -7- ---
-6-- 195 ---
--98 --- -6-
-8-- -6- --3
-4-- 8-3 --1
-7-- -2- --6
--6- --- 28-
---- 419 --5
---- -8- -79)";
+const char *const kClassicPuzzle = vexilo::test::kEasyPuzzle;
 
-const char *const kClassicSolution = R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)";
+const char *const kClassicSolution = vexilo::test::kEasySolution;
 
 // Box 1 lacks 5 and 9; the 9s in row 1 and column 1 leave 5 as the only
 // candidate of both (1,3) and (2,1).

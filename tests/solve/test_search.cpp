@@ -5,6 +5,7 @@
 #include "solve/deduction.h"
 #include "tools/shift.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <gtest/gtest.h>
 
@@ -96,16 +97,7 @@ std::string Repeat(const std::string &s, int times)
     return out;
 }
 
-const char *const kSolution = R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)";
+const char *const kSolution = vexilo::test::kEasySolution;
 
 struct LinesCase {
     int column;
@@ -381,16 +373,7 @@ TEST_P(SearchLoopStuck, RunsUntilStoppedWithoutChangingTheBoard)
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, SearchLoopStuck,
-    testing::Values(StuckCase{"EmptyCandidateTable", BoardFromRows(R"(
-53- -7- ---
-6-- 195 ---
--98 --- -6-
-8-- -6- --3
-4-- 8-3 --1
-7-- -2- --6
--6- --- 28-
---- 419 --5
---- -8- -79)"), false},
+    testing::Values(StuckCase{"EmptyCandidateTable", BoardFromRows(vexilo::test::kEasyPuzzle), false},
                     StuckCase{"NegativeCellIsNeverWritten", NegativeCellBoard(), true},
                     StuckCase{"FullBoardWithRepeatsInEveryBox", PatternBoard(), true}),
     [](const auto &info) { return info.param.name; });

@@ -2,6 +2,7 @@
 
 #include "board/cell_text.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <gtest/gtest.h>
 
@@ -36,27 +37,9 @@ namespace {
 using test::BoardFromRows;
 using namespace std::string_literals;
 
-constexpr const char *kPuzzle = R"(
-53- -7- ---
-6-- 195 ---
--98 --- -6-
-8-- -6- --3
-4-- 8-3 --1
-7-- -2- --6
--6- --- 28-
---- 419 --5
---- -8- -79)";
+constexpr const char *kPuzzle = vexilo::test::kEasyPuzzle;
 
-constexpr const char *kSolved = R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)";
+constexpr const char *kSolved = vexilo::test::kEasySolution;
 
 constexpr const char *kEmpty = R"(
 --- --- ---

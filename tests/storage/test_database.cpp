@@ -2,6 +2,7 @@
 
 #include "board/errors.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,7 @@ using test::BoardFromRows;
 
 // ---- helpers ---------------------------------------------------------------
 
-const TJapanBoard kSolved = BoardFromRows(R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)");
+const TJapanBoard kSolved = BoardFromRows(vexilo::test::kEasySolution);
 
 // kSolved with the digits 3 and 5 exchanged: 3 at column 1, row 1.
 const TJapanBoard kRelabelled = BoardFromRows(R"(

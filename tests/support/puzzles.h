@@ -1,0 +1,30 @@
+#pragma once
+// Boards that many tests share, as nine-line texts for BoardFromRows.
+
+namespace vexilo::test {
+
+// A classic puzzle that naked and hidden singles solve to the end.
+inline constexpr const char *kEasyPuzzle = R"(
+53- -7- ---
+6-- 195 ---
+-98 --- -6-
+8-- -6- --3
+4-- 8-3 --1
+7-- -2- --6
+-6- --- 28-
+--- 419 --5
+--- -8- -79)";
+
+// Its solution: a valid, complete grid.
+inline constexpr const char *kEasySolution = R"(
+534 678 912
+672 195 348
+198 342 567
+859 761 423
+426 853 791
+713 924 856
+961 537 284
+287 419 635
+345 286 179)";
+
+}  // namespace vexilo::test
