@@ -16,3 +16,6 @@ echo "== sanitizer build and tests"
 scripts/build.sh asan
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzzing"
+scripts/fuzz.sh

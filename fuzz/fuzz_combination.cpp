@@ -1,0 +1,15 @@
+// libFuzzer target: ReadCombination, BoardToCombination and
+// CombinationLineCount on arbitrary bytes (see combination_property.h).
+
+#include "fuzz/combination_property.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+    vexilo::fuzz::AbortOnViolation(vexilo::fuzz::CheckReadCombination(text));
+    return 0;
+}
