@@ -1,6 +1,7 @@
 // The board in the window: reading the grid, the display step, the indicator
 // tabs, the box colours, the Delete key and the error box.
 
+#include "window_support.h"
 #include "app/dialogs.h"
 #include "app/layout.h"
 #include "app/vexilo_u.h"
@@ -13,10 +14,10 @@ using namespace vexilo;
 using namespace vexilo::ui;
 using vexilo::test::BoardFromRows;
 using vexilo_u::unit;
+using vexilo::test::ColourOf;
 
 namespace {
 
-QColor C(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 const char *const kSolved = vexilo::test::kEasySolution;
 
@@ -45,7 +46,7 @@ private slots:
         const QImage image = form->setka->grab().toImage();
         for (int c = 0; c < 9; ++c)
             for (int r = 0; r < 9; ++r)
-                QCOMPARE(image.pixelColor(form->setka->cellRect(c, r).center()), C(kBoxIncomplete));
+                QCOMPARE(image.pixelColor(form->setka->cellRect(c, r).center()), ColourOf(kBoxIncomplete));
     }
 
     void clickReadsGridAndRefreshes()
@@ -58,7 +59,7 @@ private slots:
         QCOMPARE(unit.Board(2, 1), 12);
         QCOMPARE(unit.Board(3, 1), 7);
         QCOMPARE(form->setka->cellText(2, 0), QStringLiteral(" 7"));  // the grid keeps what was typed
-        QCOMPARE(form->p[0]->colour(), C(kLineIncomplete));               // the first refresh ran
+        QCOMPARE(form->p[0]->colour(), ColourOf(kLineIncomplete));               // the first refresh ran
         QVERIFY(script->shown.empty());
     }
 
@@ -77,7 +78,7 @@ private slots:
         QCOMPARE(script->shown[0].title, QStringLiteral("tst_board_window"));
         QCOMPARE(unit.Board(1, 1), 9);  // read before the failing cell
         QCOMPARE(unit.BoxProduct, before);  // no refresh
-        QCOMPARE(form->p[0]->colour(), C(kLineComplete));
+        QCOMPARE(form->p[0]->colour(), ColourOf(kLineComplete));
         QCOMPARE(form->setka->cellText(3, 1), QStringLiteral("x"));
         // Every further click repeats the error.
         QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(8, 8).center());
@@ -94,22 +95,22 @@ private slots:
         QCOMPARE(form->setka->cellText(0, 0), QString());  // below 1 shows blank
         QCOMPARE(form->setka->cellText(1, 0), QStringLiteral("3"));
         // Row 1 and column 1 hold -3, row 9 and column 9 an empty cell.
-        QCOMPARE(form->p[0]->colour(), C(kLineIncomplete));
-        QCOMPARE(form->pl[0]->colour(), C(kLineIncomplete));
-        QCOMPARE(form->pu[0]->colour(), C(kLineIncomplete));
-        QCOMPARE(form->p[8]->colour(), C(kLineIncomplete));
-        QCOMPARE(form->pd[8]->colour(), C(kLineIncomplete));
+        QCOMPARE(form->p[0]->colour(), ColourOf(kLineIncomplete));
+        QCOMPARE(form->pl[0]->colour(), ColourOf(kLineIncomplete));
+        QCOMPARE(form->pu[0]->colour(), ColourOf(kLineIncomplete));
+        QCOMPARE(form->p[8]->colour(), ColourOf(kLineIncomplete));
+        QCOMPARE(form->pd[8]->colour(), ColourOf(kLineIncomplete));
         for (std::size_t i = 1; i < 8; ++i) {
-            QCOMPARE(form->p[i]->colour(), C(kLineComplete));
-            QCOMPARE(form->pl[i]->colour(), C(kLineComplete));
-            QCOMPARE(form->pu[i]->colour(), C(kLineComplete));
-            QCOMPARE(form->pd[i]->colour(), C(kLineComplete));
+            QCOMPARE(form->p[i]->colour(), ColourOf(kLineComplete));
+            QCOMPARE(form->pl[i]->colour(), ColourOf(kLineComplete));
+            QCOMPARE(form->pu[i]->colour(), ColourOf(kLineComplete));
+            QCOMPARE(form->pd[i]->colour(), ColourOf(kLineComplete));
         }
         const QImage image = form->setka->grab().toImage();
         const auto colourOfBox = [&](int c0, int r0) { return image.pixelColor(form->setka->cellRect(c0, r0).bottomRight() - QPoint(2, 2)); };
-        QCOMPARE(colourOfBox(0, 0), C(kBoxIncomplete));  // box 1 holds -3: product is not 9!
-        QCOMPARE(colourOfBox(4, 4), C(kBoxComplete));
-        QCOMPARE(colourOfBox(8, 8), C(kBoxIncomplete));
+        QCOMPARE(colourOfBox(0, 0), ColourOf(kBoxIncomplete));  // box 1 holds -3: product is not 9!
+        QCOMPARE(colourOfBox(4, 4), ColourOf(kBoxComplete));
+        QCOMPARE(colourOfBox(8, 8), ColourOf(kBoxIncomplete));
     }
 
     void focusedCellIsBlackWithWhiteText()
@@ -133,7 +134,7 @@ private slots:
         form->control("Button8")->setFocus();
         QTRY_VERIFY(!form->setka->hasFocus());
         image = form->setka->grab().toImage();
-        QCOMPARE(image.pixelColor(focused.bottomRight() - QPoint(3, 3)), C(kBoxComplete));
+        QCOMPARE(image.pixelColor(focused.bottomRight() - QPoint(3, 3)), ColourOf(kBoxComplete));
     }
 
     void deleteEmptiesTheSelectionOnly()
@@ -165,7 +166,7 @@ private slots:
             }
         QVERIFY(emptied >= 9);
         QCOMPARE(unit.Board, before);  // Board and the indicators wait for the next read
-        QCOMPARE(form->p[2]->colour(), C(kLineComplete));
+        QCOMPARE(form->p[2]->colour(), ColourOf(kLineComplete));
     }
 
     void clearBoardTouchesOnlyBoardAndCandidates()

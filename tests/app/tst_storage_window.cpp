@@ -1,6 +1,7 @@
 // The storage commands in the window: the match browser, taking, saving and
 // loading text combinations, erasing everything, and the editor panel.
 
+#include "window_support.h"
 #include "app/dialogs.h"
 #include "app/layout.h"
 #include "app/vexilo_u.h"
@@ -28,6 +29,9 @@ using namespace vexilo::ui;
 using vexilo::test::BoardFromRows;
 using vexilo_u::unit;
 using Type = Dialogs::Record::Type;
+using vexilo::test::GridTexts;
+using vexilo::test::TabColours;
+using vexilo::test::TabColoursOf;
 
 namespace {
 
@@ -62,7 +66,6 @@ const QStringList kEmptyLines(9, QStringLiteral("---   ---   ---   "));
 const QString kOpenFilter = QStringLiteral("Комбинации судоку (*.TXT);;Все файлы (*.*)");
 const QString kSaveFilter = QStringLiteral("Комбинации судоку (*.txt)");
 
-QColor C(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 QString Rows(const char *fixture) { return QString::fromLatin1(fixture); }
 
@@ -96,19 +99,6 @@ QStringList TextsOf(const TJapanBoard &board)
         for (int c = 1; c <= 9; ++c)
             texts << (board(c, r) < 1 ? QString() : QString::number(board(c, r)));
     return texts;
-}
-
-// Colours of the tabs p, pl, pu, pd of lines 1..9 that a refresh gives the board.
-QList<QColor> TabColoursOf(const TJapanBoard &board)
-{
-    const LineStatus lines = ComputeLineStatus(board);
-    QList<QColor> colours;
-    for (std::size_t i = 0; i < 9; ++i) {
-        const QColor row = C(lines.rowComplete[i] ? kLineComplete : kLineIncomplete);
-        const QColor column = C(lines.columnComplete[i] ? kLineComplete : kLineIncomplete);
-        colours << row << row << column << column;
-    }
-    return colours;
 }
 
 }  // namespace
@@ -149,16 +139,16 @@ private slots:
         form->setka->setCellText(2, 0, "4");  // typed, not yet read
         unit.MatchIndex = 0;
         const UnitData before = unit;
-        const QStringList texts = gridTexts();
-        const QList<QColor> tabs = tabColours();
+        const QStringList texts = GridTexts(*form);
+        const QList<QColor> tabs = TabColours(*form);
         showBrowser();
         QTest::mouseClick(qobject_cast<QPushButton *>(form->control(button.toStdString())), Qt::LeftButton);
         QCOMPARE(unit.Board, before.Board);
         QCOMPARE(unit.BoxProduct, before.BoxProduct);
         QCOMPARE(unit.MatchIndex, 0);
         QVERIFY(unit.Matches.empty());
-        QCOMPARE(gridTexts(), texts);
-        QCOMPARE(tabColours(), tabs);
+        QCOMPARE(GridTexts(*form), texts);
+        QCOMPARE(TabColours(*form), tabs);
         QCOMPARE(form->ras->text(), QStringLiteral("0"));
         QCOMPARE(form->ras_from->text(), QStringLiteral("0"));
         QVERIFY(script->shown.empty());
@@ -191,8 +181,8 @@ private slots:
         QCOMPARE(unit.MatchIndex, index);
         const TJapanBoard &expected = unit.Matches[static_cast<std::size_t>(index)];
         QCOMPARE(unit.Board, expected);
-        QCOMPARE(gridTexts(), TextsOf(expected));
-        QCOMPARE(tabColours(), TabColoursOf(expected));
+        QCOMPARE(GridTexts(*form), TextsOf(expected));
+        QCOMPARE(TabColours(*form), TabColoursOf(expected));
         QCOMPARE(unit.BoxProduct, ComputeBoxProducts(expected));
         QCOMPARE(form->ras->text(), QString::number(index + 1));
         QCOMPARE(form->ras_from->text(), QStringLiteral("3"));
@@ -213,7 +203,7 @@ private slots:
         QTest::mouseClick(form->prevR, Qt::LeftButton);
         QCOMPARE(unit.Board, BoardFromRows(kSolved));
         QCOMPARE(unit.Matches[0], BoardFromRows(kSolved));
-        QCOMPARE(gridTexts(), TextsOf(BoardFromRows(kSolved)));
+        QCOMPARE(GridTexts(*form), TextsOf(BoardFromRows(kSolved)));
         QCOMPARE(form->ras->text(), QStringLiteral("1"));
         QCOMPARE(form->ras_from->text(), QStringLiteral("2"));
     }
@@ -236,8 +226,8 @@ private slots:
         QCOMPARE(unit.Matches[1], BoardFromRows(kOther));
         QCOMPARE(unit.MatchIndex, 1);
         QCOMPARE(unit.Board, TJapanBoard{});
-        QCOMPARE(gridTexts(), TextsOf(TJapanBoard{}));
-        QCOMPARE(tabColours(), TabColoursOf(TJapanBoard{}));
+        QCOMPARE(GridTexts(*form), TextsOf(TJapanBoard{}));
+        QCOMPARE(TabColours(*form), TabColoursOf(TJapanBoard{}));
         QCOMPARE(form->memo1->toPlainText(), QString());
         QCOMPARE(changes.count(), 0);  // emptying raises no change
         QCOMPARE(form->Label1->text(), QStringLiteral("3 стр."));
@@ -267,8 +257,8 @@ private slots:
 
         QVERIFY(script->shown.empty());
         QCOMPARE(unit.Board, board);
-        QCOMPARE(gridTexts(), TextsOf(board));  // written back as the board shows it
-        QCOMPARE(tabColours(), TabColoursOf(board));
+        QCOMPARE(GridTexts(*form), TextsOf(board));  // written back as the board shows it
+        QCOMPARE(TabColours(*form), TabColoursOf(board));
         QCOMPARE(form->memo1->toPlainText().split(u'\n'), lines);
         QCOMPARE(form->Label1->text(), QStringLiteral("9 стр."));
         const QString stored = form->memo1->storedText();
@@ -356,7 +346,7 @@ private slots:
         verifySaveDialog(script->shown[0]);
         QVERIFY(!takenBeforeDialog);
         QCOMPARE(unit.Board, board);
-        QCOMPARE(gridTexts(), TextsOf(board));
+        QCOMPARE(GridTexts(*form), TextsOf(board));
         const QByteArray saved = ReadAll(name);
         QCOMPARE(saved, Join(lines, "\r\n"));
         QCOMPARE(saved.size(), 178);
@@ -440,8 +430,8 @@ private slots:
         verifyOpenDialog(script->shown[0]);
         const TJapanBoard expected = BoardFromRows(rows.toStdString());
         QCOMPARE(unit.Board, expected);
-        QCOMPARE(gridTexts(), TextsOf(expected));
-        QCOMPARE(tabColours(), TabColoursOf(expected));
+        QCOMPARE(GridTexts(*form), TextsOf(expected));
+        QCOMPARE(TabColours(*form), TabColoursOf(expected));
         QCOMPARE(unit.BoxProduct, ComputeBoxProducts(expected));
         // The whole text, every line break as CR LF, not cut at 178.
         QCOMPARE(form->memo1->storedText().toLatin1(), WithCrLf(content));
@@ -455,8 +445,8 @@ private slots:
         QCOMPARE(script->shown.size(), 1u);
         verifyOpenDialog(script->shown[0]);
         QCOMPARE(unit.Board, TJapanBoard{});
-        QCOMPARE(gridTexts(), TextsOf(TJapanBoard{}));
-        QCOMPARE(tabColours(), TabColoursOf(TJapanBoard{}));
+        QCOMPARE(GridTexts(*form), TextsOf(TJapanBoard{}));
+        QCOMPARE(TabColours(*form), TabColoursOf(TJapanBoard{}));
         QCOMPARE(form->memo1->toPlainText(), QString());
     }
 
@@ -478,7 +468,7 @@ private slots:
         QTest::mouseClick(form->Button8, Qt::LeftButton);
         QVERIFY(script->shown.empty());
         QCOMPARE(unit.Board, BoardFromRows(rows.toStdString()));
-        QCOMPARE(gridTexts(), TextsOf(unit.Board));
+        QCOMPARE(GridTexts(*form), TextsOf(unit.Board));
         QCOMPARE(form->memo1->toPlainText(), typed);
     }
 
@@ -515,8 +505,8 @@ private slots:
         QCOMPARE(unit.Board, BoardFromRows(rows.toStdString()));  // cleared, then read up to the character
         QCOMPARE(unit.Candidates(1, 1).size(), 0u);
         // The display step did not run: the previous board is still on show.
-        QCOMPARE(gridTexts(), TextsOf(BoardFromRows(kSolved)));
-        QCOMPARE(tabColours(), TabColoursOf(BoardFromRows(kSolved)));
+        QCOMPARE(GridTexts(*form), TextsOf(BoardFromRows(kSolved)));
+        QCOMPARE(TabColours(*form), TabColoursOf(BoardFromRows(kSolved)));
         QCOMPARE(unit.BoxProduct, ComputeBoxProducts(BoardFromRows(kSolved)));
         QCOMPARE(form->memo1->storedText().toLatin1(), WithCrLf(content));  // kept for correcting
     }
@@ -569,7 +559,7 @@ private slots:
         QVERIFY2(text.size() > name.size() + 20, qPrintable(text));
         QCOMPARE(form->memo1->toPlainText(), QString());
         QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
-        QCOMPARE(gridTexts(), TextsOf(BoardFromRows(kPuzzle)));
+        QCOMPARE(GridTexts(*form), TextsOf(BoardFromRows(kPuzzle)));
     }
 
     void loadFailsOnAFileWithoutPermission()
@@ -616,7 +606,7 @@ private slots:
         QCOMPARE(script->shown.size(), 2u);
         QCOMPARE(script->shown[1].type, Type::OpenFile);
         QCOMPARE(unit.Board, board);
-        QCOMPARE(gridTexts(), TextsOf(board));
+        QCOMPARE(GridTexts(*form), TextsOf(board));
         QCOMPARE(form->memo1->toPlainText().split(u'\n'), kPuzzleLines);
     }
 
@@ -887,23 +877,6 @@ private:
             QTest::mouseClick(form->Button10, Qt::LeftButton);
         form->activateWindow();
         form->memo1->setFocus();
-    }
-
-    QStringList gridTexts() const
-    {
-        QStringList texts;
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c)
-                texts << form->setka->cellText(c, r);
-        return texts;
-    }
-
-    QList<QColor> tabColours() const
-    {
-        QList<QColor> colours;
-        for (std::size_t i = 0; i < 9; ++i)
-            colours << form->p[i]->colour() << form->pl[i]->colour() << form->pu[i]->colour() << form->pd[i]->colour();
-        return colours;
     }
 
     static void verifyOpenDialog(const Dialogs::Record &record)

@@ -1,6 +1,7 @@
 // The line tools in the window: the 36 tabs that shift their row or column,
 // the pattern fill and the random fill of empty cells.
 
+#include "window_support.h"
 #include "app/dialogs.h"
 #include "app/layout.h"
 #include "app/vexilo_u.h"
@@ -20,6 +21,10 @@ using namespace vexilo;
 using namespace vexilo::ui;
 using vexilo::test::BoardFromRows;
 using vexilo_u::unit;
+using vexilo::test::ColourOf;
+using vexilo::test::GridTexts;
+using vexilo::test::TabColours;
+using vexilo::test::TabColoursOf;
 
 namespace {
 
@@ -38,7 +43,6 @@ const char *const kPattern = R"(
 
 const char *const kPuzzle = vexilo::test::kEasyPuzzle;
 
-QColor C(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 // The solved grid with two cells emptied: rows 2 and 5, columns 2 and 7
 // incomplete, so every shift recolours some crossing lines.
@@ -74,18 +78,6 @@ QStringList TextsOf(const TJapanBoard &board)
         for (int c = 1; c <= 9; ++c)
             texts << (board(c, r) < 1 ? QString() : QString::number(board(c, r)));
     return texts;
-}
-
-QList<QColor> TabColoursOf(const TJapanBoard &board)
-{
-    const LineStatus lines = ComputeLineStatus(board);
-    QList<QColor> colours;
-    for (std::size_t i = 0; i < 9; ++i) {
-        const QColor row = C(lines.rowComplete[i] ? kLineComplete : kLineIncomplete);
-        const QColor column = C(lines.columnComplete[i] ? kLineComplete : kLineIncomplete);
-        colours << row << row << column << column;
-    }
-    return colours;
 }
 
 // Plays back a fixed list of draws and logs every call: "R" for a re-seed,
@@ -167,8 +159,8 @@ private slots:
         const TJapanBoard expected = Shifted(before, line, s);
         QVERIFY(expected != before);
         QCOMPARE(unit.Board, expected);
-        QCOMPARE(gridTexts(), TextsOf(expected));
-        QCOMPARE(tabColours(), TabColoursOf(expected));
+        QCOMPARE(GridTexts(*form), TextsOf(expected));
+        QCOMPARE(TabColours(*form), TabColoursOf(expected));
         QCOMPARE(unit.BoxProduct, ComputeBoxProducts(expected));
         QCOMPARE(unit.Candidates, candidates);
         QVERIFY(script->shown.empty());
@@ -178,7 +170,7 @@ private slots:
     {
         showOnBoard(BoardFromRows(kSolved));
         QTest::mouseClick(form->p[0], Qt::LeftButton, {}, form->p[0]->rect().center());
-        QCOMPARE(gridTexts().mid(0, 9), QStringList({"2", "5", "3", "4", "6", "7", "8", "9", "1"}));
+        QCOMPARE(GridTexts(*form).mid(0, 9), QStringList({"2", "5", "3", "4", "6", "7", "8", "9", "1"}));
         QTest::mouseClick(form->pd[0], Qt::LeftButton, {}, form->pd[0]->rect().center());
         QCOMPARE(unit.Board(1, 1), 3);  // column 1 read 2 6 1 8 4 7 9 2 3 from the top
         QCOMPARE(unit.Board(1, 2), 2);
@@ -204,8 +196,8 @@ private slots:
             QTest::mouseClick(panel, Qt::LeftButton, {}, panel->rect().center());
         }
         QCOMPARE(unit.Board, before);
-        QCOMPARE(gridTexts(), TextsOf(before));
-        QCOMPARE(tabColours(), TabColoursOf(before));
+        QCOMPARE(GridTexts(*form), TextsOf(before));
+        QCOMPARE(TabColours(*form), TabColoursOf(before));
     }
 
     void shiftCompletingTheGridAnnouncesNothing()
@@ -244,7 +236,7 @@ private slots:
 
         const TJapanBoard pattern = BoardFromRows(kPattern);
         QCOMPARE(unit.Board, pattern);
-        QCOMPARE(gridTexts(), TextsOf(pattern));
+        QCOMPARE(GridTexts(*form), TextsOf(pattern));
         verifyAllGreen();
         for (int box = 1; box <= 9; ++box)
             QCOMPARE(unit.BoxProduct[box], 1);  // every box repeats a digit
@@ -295,8 +287,8 @@ private slots:
             QCOMPARE(unit.Board(3, 1), -1);
             QCOMPARE(unit.Board(5, 5), -7);
         }
-        QCOMPARE(gridTexts(), TextsOf(expected));
-        QCOMPARE(tabColours(), TabColoursOf(expected));
+        QCOMPARE(GridTexts(*form), TextsOf(expected));
+        QCOMPARE(TabColours(*form), TabColoursOf(expected));
         QCOMPARE(unit.BoxProduct, ComputeBoxProducts(expected));
         QVERIFY(script->shown.empty());
     }
@@ -348,24 +340,7 @@ private:
         form->kandi->setCellText(4, 4, QStringLiteral("3"));
     }
 
-    QStringList gridTexts() const
-    {
-        QStringList texts;
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c)
-                texts << form->setka->cellText(c, r);
-        return texts;
-    }
-
-    QList<QColor> tabColours() const
-    {
-        QList<QColor> colours;
-        for (std::size_t i = 0; i < 9; ++i)
-            colours << form->p[i]->colour() << form->pl[i]->colour() << form->pu[i]->colour() << form->pd[i]->colour();
-        return colours;
-    }
-
-    void verifyAllGreen() const { QCOMPARE(tabColours(), QList<QColor>(36, C(kLineComplete))); }
+    void verifyAllGreen() const { QCOMPARE(TabColours(*form), QList<QColor>(36, ColourOf(kLineComplete))); }
 
     // No solved check ran: no announcement, no database file, the solving
     // group untouched, the candidate display as it was.

@@ -1,6 +1,7 @@
 // The built main window against the layout table: every control's place,
 // caption, hint, colours, font, start visibility and tab order.
 
+#include "window_support.h"
 #include "app/layout.h"
 #include "app/vexilo_u.h"
 
@@ -11,11 +12,11 @@
 #include <QtTest>
 
 using namespace vexilo::ui;
+using vexilo::test::ColourOf;
 
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-QColor C(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 }  // namespace
 
@@ -67,9 +68,9 @@ private slots:
         if (auto *label = qobject_cast<QLabel *>(widget))
             QCOMPARE(label->text(), Q(spec.caption));
         if (auto *panel = qobject_cast<Panel *>(widget))
-            QCOMPARE(panel->colour(), C(spec.colour));
+            QCOMPARE(panel->colour(), ColourOf(spec.colour));
         if (auto *shape = qobject_cast<ShapeWidget *>(widget))
-            QCOMPARE(shape->fill(), C(spec.colour));
+            QCOMPARE(shape->fill(), ColourOf(spec.colour));
         const bool takesFocus = spec.tab >= 0 && spec.kind != Kind::Tab && spec.kind != Kind::Separator &&
                                 spec.kind != Kind::CandidateGrid;
         QCOMPARE(widget->focusPolicy() != Qt::NoFocus, takesFocus);
@@ -78,7 +79,7 @@ private slots:
         QCOMPARE(widget->font().pixelSize(), font.pixelHeight);
         QCOMPARE(widget->font().bold(), font.bold);
         if (!font.windowText)
-            QCOMPARE(widget->palette().color(QPalette::WindowText), C(font.colour));
+            QCOMPARE(widget->palette().color(QPalette::WindowText), ColourOf(font.colour));
     }
 
     void fontsResolveToFacesWithCyrillic_data()
@@ -134,8 +135,8 @@ private slots:
         QVERIFY(!form->StopSearch);
         QCOMPARE(form->setka->currentCell(), QPoint(0, 0));
         for (int line = 0; line < 9; ++line) {
-            QCOMPARE(form->p[static_cast<std::size_t>(line)]->colour(), C(kRightTabStart));
-            QCOMPARE(form->pl[static_cast<std::size_t>(line)]->colour(), C(kLineIncomplete));
+            QCOMPARE(form->p[static_cast<std::size_t>(line)]->colour(), ColourOf(kRightTabStart));
+            QCOMPARE(form->pl[static_cast<std::size_t>(line)]->colour(), ColourOf(kLineIncomplete));
         }
     }
 
