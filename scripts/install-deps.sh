@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils x11-apps libx11-6 python3 procps
+  xvfb xdotool x11-utils x11-apps libx11-6 python3 procps xclip
   clang libclang-rt-14-dev
 )
 

@@ -7,6 +7,24 @@
   x11_helper.py check-start XWD [PNG]    check a grab (xwd -id WINDOW) of the window right after
                                          start-up; on failure print every mismatch and, when PNG
                                          is given, write the grab there
+  x11_helper.py png XWD PNG              convert a grab to PNG
+  x11_helper.py windows PID...           list the mapped top-level windows of those processes, one
+                                         a line: ID KIND X Y WIDTH HEIGHT PID NAME, where KIND is
+                                         popup (override-redirect), dialog or normal
+  x11_helper.py wait-window PID KIND NAME SECONDS [ID...]
+                                         wait until a mapped top-level window of PID of that kind
+                                         and exact name, other than the IDs given, appears; print
+                                         its line as above; exit 1 on time-out
+  x11_helper.py wait-gone WINDOW SECONDS wait until the window is unmapped or destroyed
+  x11_helper.py combination OUT ROW...   write the nine rows (9 characters each, "-" for an empty
+                                         cell) as the program saves a combination: three spaces
+                                         after cells 3, 6 and 9, CR LF between lines, none at the end
+  x11_helper.py record OUT ROW...        write the nine rows as one 324-byte database record
+  x11_helper.py records DB               print every whole record of a database as ROW/ROW/.../ROW
+  x11_helper.py serve                    run the commands above read from stdin, each as a line
+                                         with the argument count and then one line per argument;
+                                         answer with the command's output and a line "#rc STATUS"
+                                         (saves starting Python for every call)
 
 WINDOW is a decimal or 0x window id; the display is $DISPLAY. libX11 is loaded through ctypes.
 """
@@ -43,9 +61,18 @@ STRUCTURE_NOTIFY_MASK = 1 << 17
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 
 
+ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+# Windows come and go while this talks about them; an error about a vanished
+# window must not end this program (Xlib's default handler exits).
+ignore_errors = ERROR_HANDLER(lambda display, event: 0)
+
+
 def load_xlib():
     xlib = ctypes.CDLL("libX11.so.6")
     display_p = ctypes.c_void_p
+    xlib.XSetErrorHandler.argtypes = [ERROR_HANDLER]
+    xlib.XSetErrorHandler.restype = ctypes.c_void_p
+    xlib.XSetErrorHandler(ignore_errors)
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
     xlib.XOpenDisplay.restype = display_p
     xlib.XCloseDisplay.argtypes = [display_p]
@@ -124,6 +151,156 @@ def ping_window(window, seconds):
     return answered
 
 
+# ---- the top-level windows of a process
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [
+        ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+        ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+        ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+        ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+        ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+        ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+        ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+        ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p),
+    ]
+
+
+IS_VIEWABLE = 2
+ANY_PROPERTY_TYPE = 0
+
+
+def load_xlib_for_windows():
+    xlib = load_xlib()
+    display_p = ctypes.c_void_p
+    xlib.XQueryTree.argtypes = [display_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                ctypes.POINTER(ctypes.c_uint)]
+    xlib.XQueryTree.restype = ctypes.c_int
+    xlib.XGetWindowAttributes.argtypes = [display_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+    xlib.XGetWindowAttributes.restype = ctypes.c_int
+    xlib.XGetWindowProperty.argtypes = [display_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                        ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    xlib.XGetWindowProperty.restype = ctypes.c_int
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
+def window_property(xlib, display, window, name):
+    """(format, bytes) of a property, or None; 32-bit items come as C longs."""
+    atom = xlib.XInternAtom(display, name, 0)
+    actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
+    items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    status = xlib.XGetWindowProperty(display, window, atom, 0, 4096, 0, ANY_PROPERTY_TYPE, ctypes.byref(actual_type),
+                                     ctypes.byref(actual_format), ctypes.byref(items), ctypes.byref(after),
+                                     ctypes.byref(data))
+    if status != 0 or not data.value:
+        return None
+    size = {8: 1, 16: ctypes.sizeof(ctypes.c_short), 32: ctypes.sizeof(ctypes.c_long)}.get(actual_format.value, 1)
+    raw = ctypes.string_at(data.value, items.value * size)
+    xlib.XFree(data)
+    return actual_format.value, raw
+
+
+def longs(raw):
+    count = len(raw) // ctypes.sizeof(ctypes.c_ulong)
+    return list((ctypes.c_ulong * count).from_buffer_copy(raw))
+
+
+class TopLevel:
+    def __init__(self, window, kind, x, y, width, height, pid, name):
+        self.window, self.kind, self.name, self.pid = window, kind, name, pid
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def line(self):
+        return f"{self.window} {self.kind} {self.x} {self.y} {self.width} {self.height} {self.pid} {self.name}"
+
+
+def top_levels(xlib, display, pids):
+    """The mapped children of the root window whose _NET_WM_PID is one of pids."""
+    root = xlib.XDefaultRootWindow(display)
+    parent, root_out = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    if not xlib.XQueryTree(display, root, ctypes.byref(root_out), ctypes.byref(parent), ctypes.byref(children),
+                           ctypes.byref(count)):
+        return []
+    windows = [children[i] for i in range(count.value)]
+    if children:
+        xlib.XFree(children)
+    dialog_type = xlib.XInternAtom(display, b"_NET_WM_WINDOW_TYPE_DIALOG", 0)
+    found = []
+    for window in windows:
+        attributes = XWindowAttributes()
+        if not xlib.XGetWindowAttributes(display, window, ctypes.byref(attributes)):
+            continue
+        if attributes.map_state != IS_VIEWABLE:
+            continue
+        pid_property = window_property(xlib, display, window, b"_NET_WM_PID")
+        pid = longs(pid_property[1])[0] if pid_property and pid_property[0] == 32 and pid_property[1] else 0
+        if pid not in pids:
+            continue
+        name_property = window_property(xlib, display, window, b"_NET_WM_NAME") or \
+            window_property(xlib, display, window, b"WM_NAME")
+        name = name_property[1].decode("utf-8", "replace") if name_property else ""
+        types = window_property(xlib, display, window, b"_NET_WM_WINDOW_TYPE")
+        if attributes.override_redirect:
+            kind = "popup"
+        elif types and types[0] == 32 and longs(types[1])[:1] == [dialog_type]:
+            kind = "dialog"
+        else:
+            kind = "normal"
+        found.append(TopLevel(window, kind, attributes.x, attributes.y, attributes.width, attributes.height, pid,
+                              name))
+    return found
+
+
+def list_windows(pids):
+    xlib = load_xlib_for_windows()
+    display = open_display(xlib)
+    for top in top_levels(xlib, display, pids):
+        print(top.line())
+    xlib.XCloseDisplay(display)
+    return 0
+
+
+def wait_window(pid, kind, name, seconds, exclude):
+    """Polls every 50 ms; prints the line of the first match."""
+    xlib = load_xlib_for_windows()
+    display = open_display(xlib)
+    deadline = time.monotonic() + seconds
+    try:
+        while True:
+            for top in top_levels(xlib, display, {pid}):
+                if top.kind == kind and top.name == name and top.window not in exclude:
+                    print(top.line())
+                    return 0
+            if time.monotonic() >= deadline:
+                return 1
+            time.sleep(0.05)
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def wait_gone(window, seconds):
+    xlib = load_xlib_for_windows()
+    display = open_display(xlib)
+    deadline = time.monotonic() + seconds
+    try:
+        while True:
+            attributes = XWindowAttributes()
+            if not xlib.XGetWindowAttributes(display, window, ctypes.byref(attributes)) \
+                    or attributes.map_state != IS_VIEWABLE:
+                return 0
+            if time.monotonic() >= deadline:
+                return 1
+            time.sleep(0.05)
+    finally:
+        xlib.XCloseDisplay(display)
+
+
 # ---- XWD files (what xwd writes) and PNG output
 
 
@@ -159,8 +336,16 @@ class Grab:
 
     def write_png(self, path):
         rows = bytearray()
+        fast = (self.bits_per_pixel == 32 and self.little_endian
+                and (self.masks_r, self.masks_g, self.masks_b) == (0xFF0000, 0xFF00, 0xFF))
         for y in range(self.height):
             rows.append(0)  # filter: none
+            if fast:  # bytes B, G, R, X per pixel
+                line = self.pixels[y * self.bytes_per_line:y * self.bytes_per_line + 4 * self.width]
+                out = bytearray(3 * self.width)
+                out[0::3], out[1::3], out[2::3] = line[2::4], line[1::4], line[0::4]
+                rows.extend(out)
+                continue
             for x in range(self.width):
                 rows.extend(self.rgb(x, y))
 
@@ -223,6 +408,32 @@ def check_start(xwd_path, png_path=None):
     return problems
 
 
+# ---- boards as rows of text, as combinations and as database records
+
+
+def combination_text(rows):
+    lines = ["".join(row[i:i + 3] + "   " for i in (0, 3, 6)) for row in rows]
+    return "\r\n".join(lines).encode("ascii")
+
+
+def record_bytes(rows):
+    """Column-major little-endian int32: cell (c, r), 1-based, at 36 (c - 1) + 4 (r - 1)."""
+    values = [0 if rows[r][c] == "-" else int(rows[r][c]) for c in range(9) for r in range(9)]
+    return struct.pack("<81i", *values)
+
+
+def record_rows(record):
+    values = struct.unpack("<81i", record)
+    cell = lambda v: "-" if v == 0 else str(v) if 1 <= v <= 9 else "?"
+    return "/".join("".join(cell(values[9 * c + r]) for c in range(9)) for r in range(9))
+
+
+def check_rows(rows):
+    if len(rows) != 9 or any(len(row) != 9 or any(ch not in "-123456789" for ch in row) for row in rows):
+        raise SystemExit(f"expected nine rows of nine cells, got {rows}")
+    return rows
+
+
 def window_id(text):
     return int(text, 0)
 
@@ -240,9 +451,56 @@ def main(argv):
         if len(problems) > 40:
             print(f"... and {len(problems) - 40} more")
         return 1 if problems else 0
+    if len(argv) == 12 and argv[1] in ("combination", "record"):
+        rows = check_rows(argv[3:])
+        with open(argv[2], "wb") as f:
+            f.write(combination_text(rows) if argv[1] == "combination" else record_bytes(rows))
+        return 0
+    if len(argv) == 3 and argv[1] == "records":
+        try:
+            with open(argv[2], "rb") as f:
+                data = f.read()
+        except OSError as error:
+            sys.exit(f"cannot read {argv[2]}: {error.strerror}")
+        for at in range(0, len(data) - len(data) % 324, 324):
+            print(record_rows(data[at:at + 324]))
+        return 0
+    if len(argv) == 4 and argv[1] == "png":
+        Grab(argv[2]).write_png(argv[3])
+        return 0
+    if len(argv) >= 3 and argv[1] == "windows":
+        return list_windows({int(pid) for pid in argv[2:]})
+    if len(argv) >= 6 and argv[1] == "wait-window":
+        return wait_window(int(argv[2]), argv[3], argv[4], float(argv[5]), {window_id(w) for w in argv[6:]})
+    if len(argv) == 4 and argv[1] == "wait-gone":
+        return wait_gone(window_id(argv[2]), float(argv[3]))
     print(__doc__, file=sys.stderr)
     return 2
 
 
+def serve():
+    import contextlib
+    import io
+    while True:
+        count = sys.stdin.readline()
+        if not count:
+            return 0
+        argv = [sys.argv[0]] + [sys.stdin.readline().rstrip("\n") for _ in range(int(count))]
+        output = io.StringIO()
+        try:
+            with contextlib.redirect_stdout(output):
+                status = main(argv)
+        except SystemExit as stop:
+            status = stop.code if isinstance(stop.code, int) else 1
+            if stop.code is not None and not isinstance(stop.code, int):
+                print(stop.code, file=sys.stderr)
+        except Exception as error:  # reported, and the next command still runs
+            print(f"{argv[1:2]}: {error!r}", file=sys.stderr)
+            status = 1
+        sys.stdout.write(output.getvalue())
+        sys.stdout.write(f"#rc {status or 0}\n")
+        sys.stdout.flush()
+
+
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(serve() if sys.argv[1:] == ["serve"] else main(sys.argv))

@@ -1,8 +1,11 @@
 # Shared by the tests that drive the real program on a virtual X server.
 # Source it from bash; then call start_xvfb, start_program and find_window.
-# Every path out of the sourcing script (success, failure, a signal) ends the
-# program and Xvfb and removes the scratch directory. Both are also started
-# with a parent-death signal, so even a SIGKILL of the script takes them along.
+# Every path out of the sourcing script (success, failure, a signal) ends every
+# program and helper it started and Xvfb, runs the script's own test_cleanup
+# when it defines one, and removes the scratch directory. Programs and Xvfb are
+# also started with a parent-death signal, so even a SIGKILL of the script
+# takes them along. When failure_png is set, a failure saves a grab of the
+# whole screen there.
 # Exit codes: 0 passed, 1 failed (with a "FAIL:" line saying why), 77 skipped
 # because Xvfb is not installed.
 
@@ -11,14 +14,29 @@ set -m  # background jobs get their own process group, so one kill ends all of a
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 helper="$here/x11_helper.py"
+# The interpreter itself: a version manager's python3 wrapper can take a
+# second to start, and the tests run the helper hundreds of times.
+py=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [[ -x $py ]] || py=python3
 
 fail() {
   echo "FAIL: $*" >&2
-  if [[ -s ${scratch:-}/program.log ]]; then
-    echo "---- program output" >&2
-    tail -n 40 "$scratch/program.log" >&2
-  fi
+  save_failure_screen
+  local log
+  for log in "${scratch:-/nonexistent}"/program*.log; do
+    [[ -s $log ]] || continue
+    echo "---- output of $(basename "$log" .log)" >&2
+    tail -n 40 "$log" >&2
+  done
   exit 1
+}
+
+save_failure_screen() {
+  [[ -n ${failure_png:-} && -n ${DISPLAY:-} && -n ${xvfb_pid:-} ]] || return 0
+  kill -0 "$xvfb_pid" 2>/dev/null || return 0
+  if timeout 10 xwd -root -silent -out "$scratch/failure.xwd" 2>/dev/null &&
+    timeout 60 "$py" "$helper" png "$scratch/failure.xwd" "$failure_png" 2>/dev/null; then
+    echo "the screen at the failure is in $failure_png" >&2
+  fi
 }
 note() { echo "-- $*"; }
 
@@ -34,14 +52,23 @@ require_tools() {
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vexilo-x11.XXXXXX") || { echo "FAIL: no scratch directory" >&2; exit 1; }
 xvfb_pid=''
 program_pid=''
+program_pids=()  # every program started, program_pid among them
+helper_pids=()   # background helpers such as a clipboard owner
+
+# Ends a background job and its process group, if it still runs.
+end_job() {
+  if [[ -n $1 ]] && kill -0 "$1" 2>/dev/null; then
+    kill -KILL -- "-$1" 2>/dev/null || kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+  fi
+}
 
 cleanup() {
   local status=$?
   trap - EXIT INT TERM HUP
-  if [[ -n $program_pid ]] && kill -0 "$program_pid" 2>/dev/null; then
-    kill -KILL -- "-$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-  fi
+  local pid
+  for pid in "${program_pids[@]}" "$program_pid" "${helper_pids[@]}"; do end_job "$pid"; done
+  if declare -F test_cleanup >/dev/null; then test_cleanup; fi
   if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
     kill -TERM -- "-$xvfb_pid" 2>/dev/null
     local i
@@ -72,16 +99,44 @@ display_ready() {
   [[ $(cat "$scratch/display") == *[0-9]* ]]
 }
 
-# Starts Xvfb on a display number it picks itself and exports DISPLAY.
+# start_xvfb [WIDTHxHEIGHTxDEPTH]: starts Xvfb (1280x1024x24 unless told) on a
+# display number it picks itself and exports DISPLAY.
 start_xvfb() {
   : >"$scratch/display"
-  setpriv --pdeathsig KILL -- Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  setpriv --pdeathsig KILL -- Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp \
     3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
   xvfb_pid=$!
   wait_for 20 "Xvfb to report its display" display_ready
   DISPLAY=":$(head -n 1 "$scratch/display" | tr -dc 0-9)"
   export DISPLAY
   note "Xvfb on $DISPLAY"
+  start_helper
+}
+
+# The helper runs as one serving process for the whole test (see run_helper).
+helper_in=''
+helper_out=''
+start_helper() {
+  coproc HELPER { exec "$py" "$helper" serve; }
+  helper_pids+=("$HELPER_PID")
+  # Copies of the coprocess's pipes, which (unlike the originals) pipelines see too.
+  exec {helper_in}>&"${HELPER[1]}" {helper_out}<&"${HELPER[0]}"
+}
+
+# run_helper COMMAND ARG...: x11_helper.py COMMAND ARG..., with its output and
+# exit status; through the serving process once Xvfb runs.
+run_helper() {
+  if [[ -z $helper_in ]]; then
+    "$py" "$helper" "$@"
+    return
+  fi
+  printf '%s\n' "$#" "$@" >&"$helper_in" || fail "the helper process is gone"
+  local line
+  while IFS= read -r -t 120 -u "$helper_out" line; do
+    if [[ $line == '#rc '* ]]; then return "${line#'#rc '}"; fi
+    printf '%s\n' "$line"
+  done
+  fail "the helper process ended or did not answer within 120s"
 }
 
 # start_program EXECUTABLE: runs a copy of it from the scratch directory, so
@@ -90,11 +145,21 @@ start_program() {
   [[ -x $1 ]] || fail "no program at $1"
   mkdir -p "$scratch/app"
   cp "$1" "$scratch/app/vexilo" || fail "cannot copy $1"
+  launch_program program
+}
+
+# launch_program NAME: starts the copy made by start_program once more (one
+# more process on the same database), with its output in $scratch/NAME.log;
+# sets program_pid. The program works in program_dir when that is set (its
+# file dialogs open there), else in the current directory.
+program_dir=''
+launch_program() {
   # A sanitizer build reports leaks at exit; those of system libraries are not ours.
-  LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-    setpriv --pdeathsig KILL -- "$scratch/app/vexilo" >"$scratch/program.log" 2>&1 &
+  (cd "${program_dir:-.}" && LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    exec setpriv --pdeathsig KILL -- "$scratch/app/vexilo") >"$scratch/$1.log" 2>&1 &
   program_pid=$!
-  note "vexilo started, pid $program_pid"
+  program_pids+=("$program_pid")
+  note "vexilo started, pid $program_pid ($1)"
 }
 
 # Sets window to the id of the program's main window once it is mapped.
@@ -106,7 +171,124 @@ find_window() {
 }
 
 # True while the program answers a _NET_WM_PING within the given seconds.
-window_responds() { python3 "$helper" ping "$1" "$2"; }
+window_responds() { run_helper ping "$1" "$2"; }
+
+# settle WINDOW [SECONDS]: returns once the program has handled every input
+# sent to it so far (it answers a ping, which queues behind that input, and
+# whatever window it opened meanwhile is mapped); fails when it does not
+# answer within SECONDS (5 unless told).
+settle() {
+  window_responds "$1" "${2:-5}" || fail "the window does not answer (frozen for more than ${2:-5}s)"
+}
+
+# windows_of PID...: the mapped top-level windows of those programs, one a line:
+# ID KIND X Y WIDTH HEIGHT PID NAME (KIND: normal, dialog or popup).
+windows_of() { run_helper windows "$@"; }
+
+# Dialog windows (message boxes, file dialogs) the program shows: ID WIDTH NAME.
+dialogs_of() { windows_of "$1" | awk '$2 == "dialog" { name = $8; for (i = 9; i <= NF; i++) name = name " " $i; print $1, $5, name }'; }
+
+# wait_window PID KIND NAME SECONDS WHAT [EXCLUDED_ID...]: waits for a new window
+# of the program (kind and exact name; a message box's name is " "); sets
+# found_window and found_width, or fails with WHAT.
+wait_window() {
+  local pid=$1 kind=$2 name=$3 seconds=$4 what=$5
+  shift 5
+  local line
+  line=$(run_helper wait-window "$pid" "$kind" "$name" "$seconds" "$@") ||
+    fail "timed out after ${seconds}s waiting for $what; open windows: $(windows_of "$pid" | tr '\n' ';')"
+  read -r found_window _ _ _ found_width _ <<<"$line"
+}
+
+# wait_gone WINDOW SECONDS WHAT
+wait_gone() {
+  run_helper wait-gone "$1" "$2" || fail "timed out after ${2}s waiting for $3 to close"
+}
+
+# click WINDOW X Y: a left click at client coordinates of that window.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "xdotool could not click at $2,$3 of window $1"
+}
+
+# focus WINDOW: gives it the keyboard (there is no window manager to do so).
+focus() {
+  timeout 5 xdotool windowfocus --sync "$1" || fail "could not give window $1 the keyboard focus"
+}
+
+# answer_box BOX WHAT: Enter, as a user answers a message box; waits until it closes.
+answer_box() {
+  focus "$1"
+  xdotool key Return || fail "xdotool could not press Enter"
+  wait_gone "$1" 5 "$2"
+}
+
+# confirm_dialog WINDOW DIALOG TRIES: presses Enter in a file dialog of the
+# program whose main window is WINDOW until the dialog closes, at most TRIES
+# times; returns 1 if it is still open. Each time, the program first handles
+# the Enter (settle) before the dialog is looked at. More than one press is
+# needed when the name field's completion list was open: it takes the Enter
+# for itself and closes.
+confirm_dialog() {
+  local main=$1 dialog=$2 tries=$3
+  for ((; tries > 0; tries--)); do
+    timeout 5 xdotool windowfocus --sync "$dialog" key Return 2>/dev/null || return 0  # gone meanwhile
+    settle "$main"
+    run_helper wait-gone "$dialog" 0 && return 0
+  done
+  return 1
+}
+
+# choose_file WINDOW DIALOG NAME: types the name into the name field of a
+# file dialog of the program whose main window is WINDOW, confirms it with
+# Enter and waits until the dialog closes. Give a plain file name in the
+# folder the dialog shows (see program_dir): while the dialog takes its
+# focus, its file list may overwrite the field with the plain name of the
+# file the text names, so a path can turn into a name in another folder.
+choose_file() {
+  focus "$2"
+  settle "$1"
+  xdotool key ctrl+a && xdotool type --delay 2 "$3" || fail "xdotool could not type into the file dialog"
+  confirm_dialog "$1" "$2" 3 || fail "the file dialog does not close after choosing $3 and pressing Enter three times"
+}
+
+# type_lines WINDOW LINE...: types the lines (digits, letters, "-" and blanks)
+# into the focused control of the window, with Enter between them (none after
+# the last), in one go.
+type_lines() {
+  local target=$1 line i ch keys=()
+  shift
+  for line in "$@"; do
+    ((${#keys[@]} == 0)) || keys+=(Return)
+    for ((i = 0; i < ${#line}; i++)); do
+      ch=${line:i:1}
+      case $ch in
+        [0-9a-zA-Z]) keys+=("$ch") ;;
+        -) keys+=(minus) ;;
+        ' ') keys+=(space) ;;
+        *) fail "type_lines cannot type \"$ch\"" ;;
+      esac
+    done
+  done
+  focus "$target"
+  xdotool key --delay 1 "${keys[@]}" || fail "xdotool could not type the lines"
+}
+
+# set_clipboard FILE: the file's bytes become the clipboard (as UTF-8 text),
+# owned by a background xclip until the test ends or end_clipboard.
+clipboard_pid=''
+set_clipboard() {
+  end_clipboard
+  xclip -selection clipboard -quiet -i "$1" >/dev/null 2>&1 &
+  clipboard_pid=$!
+  helper_pids+=("$clipboard_pid")
+  local size
+  size=$(stat -c %s "$1")
+  wait_for 5 "the clipboard to hold $1" eval '(($(timeout 2 xclip -selection clipboard -o 2>/dev/null | wc -c) == size))'
+}
+end_clipboard() {
+  [[ -z $clipboard_pid ]] || end_job "$clipboard_pid"
+  clipboard_pid=''
+}
 
 # CPU time (user + system) of the program in clock ticks.
 program_cpu_ticks() {
@@ -116,6 +298,23 @@ program_cpu_ticks() {
   local fields
   read -r -a fields <<<"$stat"
   echo $((fields[11] + fields[12]))  # utime and stime: fields 14 and 15 of the whole line
+}
+
+# close_program WINDOW PID LOGNAME: closes the window as a window manager does
+# and requires a clean end within 30 s: exit status 0 (a sanitizer build exits
+# otherwise when it finds a leak or an error) and no sanitizer report in
+# $scratch/LOGNAME.log.
+close_program() {
+  local target=$1 pid=$2 log="$scratch/$3.log"
+  run_helper close "$target" || fail "could not send WM_DELETE_WINDOW to window $target"
+  wait_for 30 "program $pid to exit after its window was closed" eval '! kill -0 "$pid" 2>/dev/null'
+  local status=0
+  wait "$pid" || status=$?
+  ((status == 0)) || fail "program $pid exited with status $status"
+  if grep -E 'Sanitizer|runtime error:' "$log" >&2; then
+    fail "the output of program $pid holds a sanitizer report"
+  fi
+  note "program $pid closed: exit status 0, no sanitizer report"
 }
 
 # Waits until the program exits, at most SECONDS; sets exit_status.
