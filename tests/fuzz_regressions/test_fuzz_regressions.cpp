@@ -8,6 +8,7 @@
 #include "fuzz/combination_property.h"
 #include "fuzz/database_property.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <gtest/gtest.h>
 
@@ -126,28 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Hostile, CombinationInput, ::testing::Values(
 
 // ---- solved-grid database ------------------------------------------------------
 
-const TJapanBoard kSolved = BoardFromRows(R"(
-534 678 912
-672 195 348
-198 342 567
-859 761 423
-426 853 791
-713 924 856
-961 537 284
-287 419 635
-345 286 179)");
+const TJapanBoard kSolved = BoardFromRows(vexilo::test::kEasySolution);
 
 // kSolved with the digits 3 and 5 exchanged; cell (3, 1) is 4 in both.
-const TJapanBoard kRelabelled = BoardFromRows(R"(
-354 678 912
-672 193 548
-198 542 367
-839 761 425
-426 835 791
-715 924 836
-961 357 284
-287 419 653
-543 286 179)");
+const TJapanBoard kRelabelled = BoardFromRows(vexilo::test::kEasySolutionRelabelled);
 
 TJapanBoard OddValues()
 {

@@ -37,16 +37,7 @@ using test::BoardFromRows;
 const TJapanBoard kSolved = BoardFromRows(vexilo::test::kEasySolution);
 
 // kSolved with the digits 3 and 5 exchanged: 3 at column 1, row 1.
-const TJapanBoard kRelabelled = BoardFromRows(R"(
-354 678 912
-672 193 548
-198 542 367
-839 761 425
-426 835 791
-715 924 836
-961 357 284
-287 419 653
-543 286 179)");
+const TJapanBoard kRelabelled = BoardFromRows(vexilo::test::kEasySolutionRelabelled);
 
 TJapanBoard Transposed(const TJapanBoard &board)
 {

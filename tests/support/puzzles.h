@@ -27,4 +27,16 @@ inline constexpr const char *kEasySolution = R"(
 287 419 635
 345 286 179)";
 
+// The solution with the digits 3 and 5 exchanged: another valid grid.
+inline constexpr const char *kEasySolutionRelabelled = R"(
+354 678 912
+672 193 548
+198 542 367
+839 761 425
+426 835 791
+715 924 836
+961 357 284
+287 419 653
+543 286 179)";
+
 }  // namespace vexilo::test
