@@ -92,12 +92,8 @@ void TForm1::Button6Click(QObject *Sender)
     unit.Matches = FindSolvedMatches(unit.Board, databaseFile());
     const auto count = static_cast<std::int32_t>(unit.Matches.size());
     if (count == 1) {
-        unit.Board = unit.Matches[0];
         unit.MatchIndex = 0;
-        ras->setText(QString::number(unit.MatchIndex + 1));
-        ras_from->setText(QString::number(count));
-        ShowBoard(unit.Board);
-        RefreshStatus();
+        showMatch();  // no message: the one stored grid simply goes on the board
         return;
     }
     if (count >= 2) {
@@ -105,10 +101,8 @@ void TForm1::Button6Click(QObject *Sender)
                               .arg(count),
                           Modality::LeavesWindowUsable);
         unit.MatchIndex = 0;
-        ras->setText(QString::number(unit.MatchIndex + 1));
-        ras_from->setText(QString::number(count));
         setBrowserVisible(true);
-        prevRClick(Sender);
+        prevRClick(Sender);  // stays at the first grid, puts it on the board and sets the labels
         return;
     }
     {

@@ -10,7 +10,6 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
-#include <QRegion>
 #include <QString>
 #include <QWidget>
 

@@ -30,16 +30,7 @@ namespace {
 
 const char *const kSolved = vexilo::test::kEasySolution;
 
-const char *const kPattern = R"(
-123 456 789
-234 567 891
-345 678 912
-456 789 123
-567 891 234
-678 912 345
-789 123 456
-891 234 567
-912 345 678)";
+const char *const kPattern = vexilo::test::kCyclicPattern;
 
 const char *const kPuzzle = vexilo::test::kEasyPuzzle;
 

@@ -22,16 +22,6 @@
 
 namespace vexilo {
 
-// Failures show a board as its nine rows.
-static void PrintTo(const TJapanBoard &board, std::ostream *out)
-{
-    for (int r = 1; r <= 9; ++r) {
-        *out << '\n';
-        for (int c = 1; c <= 9; ++c)
-            *out << ' ' << board(c, r);
-    }
-}
-
 namespace {
 
 using test::BoardFromRows;

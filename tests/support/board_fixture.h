@@ -9,8 +9,23 @@
 
 #include "board/board.h"
 
+#include <ostream>
 #include <stdexcept>
 #include <string_view>
+
+namespace vexilo {
+
+// Test failures show a board as its nine rows.
+inline void PrintTo(const TJapanBoard &board, std::ostream *out)
+{
+    for (int r = 1; r <= 9; ++r) {
+        *out << '\n';
+        for (int c = 1; c <= 9; ++c)
+            *out << ' ' << board(c, r);
+    }
+}
+
+}  // namespace vexilo
 
 namespace vexilo::test {
 

@@ -39,4 +39,16 @@ inline constexpr const char *kEasySolutionRelabelled = R"(
 287 419 653
 543 286 179)";
 
+// The pattern fill: every row and column holds 1..9, every box repeats a digit.
+inline constexpr const char *kCyclicPattern = R"(
+123 456 789
+234 567 891
+345 678 912
+456 789 123
+567 891 234
+678 912 345
+789 123 456
+891 234 567
+912 345 678)";
+
 }  // namespace vexilo::test

@@ -3,6 +3,7 @@
 #include "board/status.h"
 #include "solve/random.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,6 @@
 #include <vector>
 
 namespace vexilo {
-
-// Failures show a board as its nine rows.
-static void PrintTo(const TJapanBoard &board, std::ostream *out)
-{
-    for (int r = 1; r <= 9; ++r) {
-        *out << '\n';
-        for (int c = 1; c <= 9; ++c)
-            *out << ' ' << board(c, r);
-    }
-}
 
 namespace {
 
@@ -209,16 +200,7 @@ TEST(ShiftLine, OtherArgumentsChangeNothing)
     }
 }
 
-constexpr const char *kPattern = R"(
-123 456 789
-234 567 891
-345 678 912
-456 789 123
-567 891 234
-678 912 345
-789 123 456
-891 234 567
-912 345 678)";
+constexpr const char *kPattern = vexilo::test::kCyclicPattern;
 
 TEST(FillPattern, WritesTheCyclicPatternOverAnyBoard)
 {
