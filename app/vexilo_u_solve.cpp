@@ -46,15 +46,32 @@ void TForm1::setBrowserVisible(bool visible)
 
 bool TForm1::CheckSolved()
 {
+    // The board is judged as the last refresh left it, and what is stored is
+    // what the grid shows. The two differ when digits were typed since (the
+    // grid is read only on a click or a move of its current cell), so the grid
+    // is read back before anything is announced and must pass the same box
+    // test itself; the board stored is that one, whatever runs while the
+    // announcement is open.
     if (!AllBoxesComplete(unit.BoxProduct))
         return false;
+    const TJapanBoard judged = unit.Board;
+    bool shownSolved = false;
+    try {
+        ReadBoardFromGrid(setka);  // a text that is no integer ends the command here
+        shownSolved = AllBoxesComplete(ComputeBoxProducts(unit.Board));
+    } catch (...) {
+        unit.Board = judged;
+        throw;
+    }
+    if (!shownSolved) {
+        unit.Board = judged;
+        return false;
+    }
+    const TJapanBoard accepted = unit.Board;
     StopSearch = true;
     setSolvingGroupEnabled(true);
-    // The announcement takes all input of the window until it is closed, so
-    // the grid read back below still shows the board that passed the test.
     Dialogs::Announce(QStringLiteral("Комбинация Судоку  решена"), Modality::TakesAllInput);
-    ReadBoardFromGrid(setka);
-    if (StoreSolved(unit.Board, databaseFile()) == 0)
+    if (StoreSolved(accepted, databaseFile()) == 0)
         Dialogs::Announce(QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок"),
                           Modality::LeavesWindowUsable);
     return true;
@@ -91,9 +108,19 @@ void TForm1::Button6Click(QObject *Sender)
     setBrowserVisible(false);
     unit.Matches = FindSolvedMatches(unit.Board, databaseFile());
     const auto count = static_cast<std::int32_t>(unit.Matches.size());
+    // The labels are written here, from this look-up's own count, and not left
+    // to prevRClick: commands run while the message below is open may replace
+    // Matches (a nested think) before prevRClick runs.
+    const auto labelMatches = [this, count] {
+        ras->setText(QString::number(unit.MatchIndex + 1));
+        ras_from->setText(QString::number(count));
+    };
     if (count == 1) {
+        unit.Board = unit.Matches[0];
         unit.MatchIndex = 0;
-        showMatch();  // no message: the one stored grid simply goes on the board
+        labelMatches();
+        ShowBoard(unit.Board);  // no message: the one stored grid simply goes on the board
+        RefreshStatus();
         return;
     }
     if (count >= 2) {
@@ -101,8 +128,9 @@ void TForm1::Button6Click(QObject *Sender)
                               .arg(count),
                           Modality::LeavesWindowUsable);
         unit.MatchIndex = 0;
+        labelMatches();
         setBrowserVisible(true);
-        prevRClick(Sender);  // stays at the first grid, puts it on the board and sets the labels
+        prevRClick(Sender);  // stays at the first grid and puts it on the board
         return;
     }
     {

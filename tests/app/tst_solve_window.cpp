@@ -82,6 +82,19 @@ const TJapanBoard kRectanglePuzzle = BoardFromRows(R"(
 287 419 635
 345 286 179)");
 
+// Cell (1,1) has no candidate: its row holds 1..4 and its column 5..9. No
+// rule places a digit; the search fills other cells but never completes it.
+const TJapanBoard kDeadEnd = BoardFromRows(R"(
+--- 123 4--
+--- --- ---
+--- --- ---
+5-- --- ---
+6-- --- ---
+7-- --- ---
+8-- --- ---
+9-- --- ---
+--- --- ---)");
+
 // Every box holds 1..9 once, every row repeats its digits three times.
 const TJapanBoard kRepeatingRows = BoardFromRows(R"(
 123 123 123
@@ -144,6 +157,18 @@ std::vector<TJapanBoard> StoredBoards(const std::filesystem::path &file)
         }
     }
     return boards;
+}
+
+// Writes a database file of the given records, little-endian, as the store would.
+bool WriteRecords(const std::filesystem::path &file, const std::vector<TJapanBoard> &boards)
+{
+    QByteArray bytes;
+    for (const TJapanBoard &board : boards)
+        for (std::int32_t value : board.cells)
+            for (int byte = 0; byte < 4; ++byte)
+                bytes += static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * byte)) & 0xffu);
+    QFile f(QString::fromStdString(file.string()));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Fixed draws for the search, whatever the clock says.
@@ -435,36 +460,112 @@ private slots:
         QCOMPARE(StoredBoards(database), std::vector<TJapanBoard>{kSolved});
     }
 
+    void storedBoardIsTheAcceptedOne_data()
+    {
+        QTest::addColumn<QString>("during");  // what happens while the first announcement is open
+        QTest::newRow("input queued for the window") << "queued";
+        QTest::newRow("a tab click runs") << "tab";
+        QTest::newRow("a digit typed into the grid arrives") << "typed";
+        QTest::newRow("a nested solved check on another board") << "nested";
+    }
     void storedBoardIsTheAcceptedOne()
     {
-        // While the first announcement is open, a click on the tab of row 1
-        // and an edit of the grid are queued; neither may reach the handlers
-        // before the grid is read back and stored.
+        // Whatever runs while the first announcement is open, the board stored
+        // is the one that passed the test; what ran keeps its own effect.
+        QFETCH(QString, during);
         refreshWith(kSolved);
-        bool queued = false;
+        TJapanBoard shifted = kSolved;
+        ShiftLine(shifted, -1, 1, -1);  // what the tab right of row 1 does
+        bool ran = false;
         script->onShow = [&](const Dialogs::Record &record) {
-            if (record.text != kSolvedText || queued)
+            if (record.text != kSolvedText || ran)
                 return;
-            queued = true;
-            PostClick(form->p[0]);
-            QTimer::singleShot(0, form.get(), [this] { form->setka->setCellText(0, 8, QStringLiteral("7")); });
+            ran = true;
+            if (during == "queued") {
+                PostClick(form->p[0]);
+                QTimer::singleShot(0, form.get(), [this] { form->setka->setCellText(0, 8, QStringLiteral("7")); });
+            } else if (during == "tab") {
+                form->TabClick(1, 'r');
+            } else if (during == "typed") {
+                form->setka->setCellText(0, 0, QStringLiteral("9"));
+            } else {
+                refreshWith(kRepeatingRows);
+                QVERIFY(form->CheckSolved());
+            }
         };
         QVERIFY(form->CheckSolved());
-        QVERIFY(queued);
-        QCOMPARE(unit.Board, kSolved);
+        QVERIFY(ran);
+        if (during == "nested") {
+            QCOMPARE(shownTexts(), QStringList({kSolvedText, kSolvedText, kStoredText, kStoredText}));
+            QCOMPARE(StoredBoards(database), std::vector<TJapanBoard>({kRepeatingRows, kSolved}));
+            QCOMPARE(unit.Board, kRepeatingRows);
+            return;
+        }
+        verifySolvedAndStoredAnnouncements();
         QCOMPARE(StoredBoards(database), std::vector<TJapanBoard>{kSolved});
-        // The queued input was real: it runs with the next round of events.
-        TJapanBoard shifted = kSolved;
-        ShiftLine(shifted, -1, 1, -1);
-        QTRY_COMPARE(unit.Board, shifted);
-        QTRY_COMPARE(form->setka->cellText(0, 8), QStringLiteral("7"));
+        if (during == "tab") {
+            QCOMPARE(unit.Board, shifted);
+            QCOMPARE(gridBoard(), shifted);
+        } else if (during == "typed") {
+            QCOMPARE(unit.Board, kSolved);
+            QCOMPARE(form->setka->cellText(0, 0), QStringLiteral("9"));
+        } else {
+            QCOMPARE(unit.Board, kSolved);
+            // The queued input was real: it runs with the next round of events.
+            QTRY_COMPARE(unit.Board, shifted);
+            QTRY_COMPARE(form->setka->cellText(0, 8), QStringLiteral("7"));
+        }
+    }
+
+    void gridTypedSinceTheRefreshIsJudgedToo_data()
+    {
+        QTest::addColumn<QString>("typed");     // into column 1, row 1, without leaving the cell
+        QTest::addColumn<QString>("error");     // empty: no error box
+        QTest::addColumn<bool>("searched");     // the check fails, so the search starts
+        QTest::newRow("a second 9 in row 1 and box 1") << "9" << QString() << true;
+        QTest::newRow("the same digit again") << "5" << QString() << false;
+        QTest::newRow("not a number") << "x" << "'x' is not a valid integer value." << false;
+    }
+    void gridTypedSinceTheRefreshIsJudgedToo()
+    {
+        // The check judges the last refresh and stores what the grid shows, so
+        // the grid must pass the box test too. A board whose boxes are not all
+        // complete is never announced and never stored: the search starts from
+        // Board, its first iteration shows Board again and accepts that.
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        QFETCH(bool, searched);
+        refreshWith(kSolved);
+        QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(0, 0).center());
+        QTRY_VERIFY(form->setka->editorOpen());
+        QTest::keyClicks(form->focusWidget(), typed);
+        QVERIFY(form->setka->editorOpen());
+        QCOMPARE(form->setka->cellText(0, 0), typed);
+        QCOMPARE(unit.Board, kSolved);  // typed, not read
+
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+
+        QVERIFY2(!watchdog->fired, "the search did not accept the board it started from");
+        QCOMPARE(unit.Board, kSolved);
+        QCOMPARE(unit.SavedBoard, searched ? kSolved : TJapanBoard{});
+        QVERIFY(solvingGroupEnabled());
+        QVERIFY(!form->loopRunning());
+        if (!error.isEmpty()) {
+            QCOMPARE(shownTexts(), QStringList{error});
+            QCOMPARE(script->shown[0].type, Type::Error);
+            QCOMPARE(form->setka->cellText(0, 0), typed);
+            QVERIFY(!std::filesystem::exists(database));
+            return;
+        }
+        verifySolvedAndStoredAnnouncements();
+        QCOMPARE(gridBoard(), kSolved);
+        QCOMPARE(StoredBoards(database), std::vector<TJapanBoard>{kSolved});
     }
 
     void errorsEndTheCommandAfterTheAnnouncement_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("error");  // empty: no error box
-        QTest::newRow("unreadable grid text") << "grid" << "'x' is not a valid integer value.";
         QTest::newRow("database read fails") << "read" << "Input/output error";
         QTest::newRow("database write fails") << "write" << "No space left on device";
         QTest::newRow("database is a directory") << "directory" << QString();
@@ -474,9 +575,7 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QString, error);
         refreshWith(kSolved);
-        if (fault == "grid") {
-            form->setka->setCellText(3, 1, QStringLiteral("x"));
-        } else if (fault == "directory") {
+        if (fault == "directory") {
             form->setDatabaseFile(database.parent_path());
         } else {
             QVERIFY(storeAll({Swapped(kSolved, 1, 2)}));
@@ -506,7 +605,7 @@ private slots:
         QCOMPARE(shownTexts(), QStringList({kSolvedText, error}));
         QCOMPARE(script->shown[1].type, Type::Error);
         SetDatabaseFileOpsForTesting(nullptr);
-        QCOMPARE(StoredBoards(database).size(), std::size_t{fault == "grid" ? 0u : 1u});  // the record stored before
+        QCOMPARE(StoredBoards(database).size(), std::size_t{1});  // the record stored before
     }
 
     // ---- the search and its stop button
@@ -524,24 +623,35 @@ private slots:
 
     void stopClickEndsTheSearchAndRestoresTheStart()
     {
-        // An empty candidate table: the search can place nothing and runs until stopped.
-        refreshWith(kEasyPuzzle);
-        form->setka->setCellText(2, 0, QStringLiteral("4"));  // typed, never read
+        // The candidate table of the start: the search fills cells pass by
+        // pass but never completes the board. The stop comes while the board
+        // holds digits of the search, so only the stop itself brings the start back.
+        refreshWith(kDeadEnd);
+        QVERIFY(!BuildCandidatesAndSingles(unit, *form));
+        form->setka->setCellText(2, 1, QStringLiteral("4"));  // typed, never read
         bool sawRunning = false;
-        QTimer::singleShot(0, form.get(), [&] {
+        TJapanBoard stoppedAt;
+        QTimer everyRound;
+        everyRound.setInterval(0);
+        connect(&everyRound, &QTimer::timeout, form.get(), [&] {
+            if (unit.Board == kDeadEnd)
+                return;
+            everyRound.stop();
             sawRunning = form->loopRunning() && !form->StopSearch && solvingGroupDisabled() &&
-                         form->Button5->isEnabled() && !form->Timer1->isActive() &&
-                         unit.SavedBoard == kEasyPuzzle && gridBoard() == kEasyPuzzle;
-            unit.Board(3, 1) = 4;  // a change under the running search, undone by the stop
-            PostClick(form->Button5);
+                         form->Button5->isEnabled() && !form->Timer1->isActive() && unit.SavedBoard == kDeadEnd &&
+                         gridBoard() == kDeadEnd;
+            stoppedAt = unit.Board;
+            QTest::mouseClick(form->Button5, Qt::LeftButton);
         });
+        everyRound.start();
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QVERIFY2(!watchdog->fired, "the stop click did not end the search");
         QVERIFY(sawRunning);
+        QVERIFY(Agrees(stoppedAt, kDeadEnd));  // the search had placed digits
         QVERIFY(!form->loopRunning());
         QCOMPARE(form->StopSearch, true);
-        QCOMPARE(unit.Board, kEasyPuzzle);
-        QCOMPARE(gridBoard(), kEasyPuzzle);
+        QCOMPARE(unit.Board, kDeadEnd);
+        QCOMPARE(gridBoard(), kDeadEnd);
         QCOMPARE(log.entries, Switched(kSolvingGroup, "-") + Switched(kSolvingGroup, "+"));  // never Button5
         QVERIFY(script->shown.empty());
     }
@@ -703,6 +813,55 @@ private slots:
         QCOMPARE(unit.MatchIndex, 0);
         QCOMPARE(form->ras->text(), QStringLiteral("1"));
         QCOMPARE(form->ras_from->text(), QStringLiteral("2"));
+        QVERIFY(browserVisible());
+    }
+
+    void browserLabelsFollowTheLookUpWhateverRunsDuringTheMessage_data()
+    {
+        QTest::addColumn<int>("count");
+        // The message leaves the window usable: the user erases and thinks
+        // again (a search runs inside the message), stops it and answers OK.
+        // The message's own event loop returns only once the search inside it
+        // has ended, so answering OK before or after the stop comes to the same.
+        QTest::newRow("2 matches: erase, think, stop, then OK") << 2;
+        QTest::newRow("1000 matches: erase, think, OK, stop") << 1000;
+    }
+    void browserLabelsFollowTheLookUpWhateverRunsDuringTheMessage()
+    {
+        QFETCH(int, count);
+        // Relabellings of the solution that keep its 9s, which are all the puzzle holds.
+        std::vector<TJapanBoard> records;
+        std::array<std::int32_t, 8> digits{1, 2, 3, 4, 5, 6, 7, 8};
+        do {
+            TJapanBoard board = kSolved;
+            for (std::int32_t &v : board.cells)
+                v = v == 9 ? 9 : digits[static_cast<std::size_t>(v - 1)];
+            records.push_back(board);
+        } while (static_cast<int>(records.size()) < count && std::next_permutation(digits.begin(), digits.end()));
+        QVERIFY(WriteRecords(database, records));
+        unit.Board = Without(kSolved, {1, 2, 3, 4, 5, 6, 7, 8});
+        bool searchedInside = false;
+        script->onShow = [&](const Dialogs::Record &record) {
+            if (record.text != MatchesText(count))
+                return;
+            QTest::mouseClick(form->Button9, Qt::LeftButton);
+            QTimer::singleShot(0, form.get(), [&] {
+                searchedInside = form->loopRunning() && solvingGroupDisabled();
+                PostClick(form->Button5);
+            });
+            QTest::mouseClick(form->Button6, Qt::LeftButton);
+        };
+
+        QTest::mouseClick(form->Button6, Qt::LeftButton);
+
+        QVERIFY2(!watchdog->fired, "the stop click did not end the search inside the message");
+        QVERIFY(searchedInside);
+        QCOMPARE(shownTexts(), QStringList{MatchesText(count)});
+        QVERIFY(unit.Matches.empty());  // the inner think's look-up of the erased board
+        QCOMPARE(unit.MatchIndex, 0);
+        QCOMPARE(unit.Board, TJapanBoard{});
+        QCOMPARE(form->ras->text(), QStringLiteral("1"));
+        QCOMPARE(form->ras_from->text(), QString::number(count));
         QVERIFY(browserVisible());
     }
 
