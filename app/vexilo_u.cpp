@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -58,7 +59,9 @@ QFont FontOf(const FontSpec &spec)
     return font;
 }
 
-// Gives a control its font and, unless it keeps the window-text colour, its text colour.
+// Gives a control its font and, unless it keeps the window-text colour, its
+// text colour. The colour is that of the enabled control only: disabled, it
+// shows the platform's disabled text like every other control.
 void ApplyFont(QWidget *widget, const FontSpec &spec)
 {
     widget->setFont(FontOf(spec));
@@ -66,11 +69,29 @@ void ApplyFont(QWidget *widget, const FontSpec &spec)
         return;
     QPalette palette = widget->palette();
     const QColor colour = ToColour(spec.colour);
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::ButtonText, colour);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, colour);
     widget->setPalette(palette);
 }
+
+// The window's buttons: Enter or Return presses the focused button, as Space
+// does (a focused button takes the key; the window has no default button).
+class PushButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
 
 // Texts of the values 0..9 as the board grid shows them, made once.
 const QString &DigitText(std::int32_t value)
@@ -161,7 +182,7 @@ void TForm1::buildControls()
             break;
         }
         case Kind::Button: {
-            auto *button = new QPushButton(ToQString(spec.caption), this);
+            auto *button = new PushButton(ToQString(spec.caption), this);
             button->setFocusPolicy(Qt::StrongFocus);
             button->setAutoDefault(false);
             widget = button;

@@ -164,6 +164,93 @@ private slots:
         QVERIFY(at("Label6") > at("Shape11"));
     }
 
+    void disabledButtonsShowThePlatformsDisabledText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Подумать") << "Button6";
+        QTest::newRow("Перебором") << "Button4";
+    }
+    void disabledButtonsShowThePlatformsDisabledText()
+    {
+        // The blue of the two method buttons is their enabled look; disabled,
+        // they grey out as a button in the window font does.
+        QFETCH(QString, name);
+        auto *button = form->findChild<QPushButton *>(name);
+        const auto *plain = form->findChild<QPushButton *>("Button9");
+        const QColor blue(0, 0, 255);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            QCOMPARE(button->palette().color(group, QPalette::ButtonText), blue);
+        const QColor disabledText = plain->palette().color(QPalette::Disabled, QPalette::ButtonText);
+        QVERIFY(disabledText != blue);
+        QCOMPARE(button->palette().color(QPalette::Disabled, QPalette::ButtonText), disabledText);
+
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const auto count = [](const QImage &image, auto &&near) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += near(image.pixelColor(x, y)) ? 1 : 0;
+            return n;
+        };
+        const auto bluish = [](const QColor &c) { return c.blue() - c.red() > 100 && c.blue() - c.green() > 100; };
+        const auto disabledInk = [&](const QColor &c) {
+            return qAbs(c.red() - disabledText.red()) <= 8 && qAbs(c.green() - disabledText.green()) <= 8 &&
+                   qAbs(c.blue() - disabledText.blue()) <= 8;
+        };
+        const QImage enabled = button->grab().toImage();
+        QVERIFY(count(enabled, bluish) > 50);
+        button->setEnabled(false);
+        const QImage disabled = button->grab().toImage();
+        QCOMPARE(count(disabled, bluish), 0);
+        QVERIFY(count(disabled, disabledInk) > count(enabled, disabledInk) + 50);
+    }
+
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("key");
+        for (const ControlSpec &spec : MainWindowControls()) {
+            if (spec.kind != Kind::Button)
+                continue;
+            const std::string name(spec.name);
+            QTest::newRow((name + " Return").c_str()) << Q(spec.name) << int(Qt::Key_Return);
+            QTest::newRow((name + " Enter").c_str()) << Q(spec.name) << int(Qt::Key_Enter);
+        }
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, key);
+        auto *button = form->findChild<QPushButton *>(name);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        button->show();
+        // Only the press is looked at here: the command of the button stays out.
+        QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        button->setFocus();
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(button, static_cast<Qt::Key>(key), modifiers);
+        QCOMPARE(clicks.count(), 1);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(clicks.count(), 2);
+        button->setEnabled(false);
+        QTest::keyClick(button, static_cast<Qt::Key>(key), modifiers);
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    void enterRunsTheCommandOfTheFocusedButton()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->Button10->setFocus();
+        QTest::keyClick(form->Button10, Qt::Key_Return);
+        QVERIFY(form->memo1->isVisible());  // ">>" opened the editor panel
+        QTest::keyClick(form->Button10, Qt::Key_Return);
+        QVERIFY(form->memo1->isHidden());
+    }
+
 private:
     std::unique_ptr<TForm1> form;
 };
