@@ -5,9 +5,10 @@
 # through the save dialog (the exact 178 bytes), erase and load it again
 # ("Подумать" now brings the stored grid back silently, the database does not
 # grow), a cell text "x" (the error box), the stop button before any search
-# (an empty board), a search stopped by the stop button (the starting board
-# comes back), and closing the window (exit status 0; a sanitizer report at
-# exit fails the test).
+# (an empty board), a search that fills cells stopped by the stop button (the
+# starting board comes back; the disabled method buttons show no blue text),
+# and closing the window (exit status 0; a sanitizer report at exit fails the
+# test).
 # Usage: end_to_end.sh VEXILO_EXECUTABLE OUTPUT_DIR
 # On failure a grab of the screen is kept as OUTPUT_DIR/x11_end_to_end_failure.png.
 
@@ -29,6 +30,26 @@ cell() { echo $((40 + 1 + 43 * $1 + 20)) $((40 + 1 + 43 * $2 + 20)); }  # cell (
 puzzle=(53--7---- 6--195--- -98----6- 8---6---3 4--8-3--1 7---2---6 -6----28- ---419--5 ----8--79)
 solution=(534678912 672195348 198342567 859761423 426853791 713924856 961537284 287419635 345286179)
 empty=(--------- --------- --------- --------- --------- --------- --------- --------- ---------)
+# Cell (1,1) has no candidate (row 1 holds 1-4, column 1 holds 5-9): no rule
+# places a digit and no search completes it.
+dead_end=(---1234-- --------- --------- 5-------- 6-------- 7-------- 8-------- 9-------- ---------)
+think_rect=(48 468 181 61)     # Button6, left top width height
+search_rect=(273 468 180 62)   # Button4
+
+# blue_pixels LEFT TOP WIDTH HEIGHT: how many pixels of that client rectangle
+# of the window are clearly blue (the text of the two method buttons).
+blue_pixels() {
+  xwd -id "$window" -silent -out "$scratch/buttons.xwd" || fail "xwd could not grab the window"
+  "$py" - "$here" "$scratch/buttons.xwd" "$@" <<'PY' || fail "could not count the blue pixels"
+import sys
+sys.path.insert(0, sys.argv[1])
+from x11_helper import Grab
+grab = Grab(sys.argv[2])
+left, top, width, height = map(int, sys.argv[3:7])
+pixels = (grab.rgb(x, y) for y in range(top, top + height) for x in range(left, left + width))
+print(sum(1 for r, g, b in pixels if b - r > 100 and b - g > 100))
+PY
+}
 
 start_xvfb  # first: the helper serves the rest of the test
 
@@ -40,6 +61,7 @@ printf '%s\r\n' "${puzzle[@]}" >"$files/puzzle.txt"
 run_helper combination "$files/solution.expected" "${solution[@]}"
 run_helper combination "$files/empty.expected" "${empty[@]}"
 run_helper combination "$files/puzzle.expected" "${puzzle[@]}"
+run_helper combination "$files/dead_end.expected" "${dead_end[@]}"
 run_helper record "$files/record.expected" "${solution[@]}"
 
 # A click on "Загрузить…" with an empty editor opens the open dialog (in the
@@ -127,19 +149,36 @@ settle "$window"
 no_dialogs "the stop button showed a window"
 save_to emptied.txt empty.expected
 
-# 6. A search from the loaded puzzle (the loading emptied the candidate lists,
-#    so it runs without end), then the stop button: the puzzle comes back.
+# 6. A search that fills cells: the dead end (cell (1,1) can take no digit)
+#    is loaded, and "Подумать" builds its candidate table (no rule places a
+#    digit, no stored grid agrees) and starts the search, which fills other
+#    cells pass by pass but never completes the board. While it runs,
+#    "Подумать" and "Перебором" are disabled and grey (no blue text left).
+#    The stop button brings the dead end back. A stop that arrives right
+#    after a restart finds the start on the board anyway, so the search and
+#    its stop are repeated: a stop that does not restore leaves the digits of
+#    the search, and every later search keeps them.
 click "$window" "${erase[@]}"
-load_file puzzle.txt
+printf '%s\r\n' "${dead_end[@]}" >"$files/dead_end.txt"
+load_file dead_end.txt
+blue_think=$(blue_pixels "${think_rect[@]}") blue_search=$(blue_pixels "${search_rect[@]}")
+((blue_think > 50 && blue_search > 50)) ||
+  fail "the enabled \"Подумать\" and \"Перебором\" show $blue_think and $blue_search blue pixels, not their blue text"
 busy_since_click() { (($(program_cpu_ticks) - ticks_at_click >= 30)); }
-ticks_at_click=$(program_cpu_ticks)
-click "$window" "${search[@]}"
-wait_for 15 "the search to run (the program to use the processor) after \"Перебором\"" busy_since_click
-settle "$window"
-click "$window" "${stop[@]}"
-settle "$window"
+for round in 1 2 3 4 5; do
+  ticks_at_click=$(program_cpu_ticks)
+  click "$window" "${think[@]}"
+  wait_for 15 "the search to run (the program to use the processor) after \"Подумать\"" busy_since_click
+  settle "$window"
+  blue_think=$(blue_pixels "${think_rect[@]}") blue_search=$(blue_pixels "${search_rect[@]}")
+  ((blue_think == 0 && blue_search == 0)) ||
+    fail "during the search the disabled \"Подумать\" and \"Перебором\" show $blue_think and $blue_search blue pixels"
+  click "$window" "${stop[@]}"
+  settle "$window"
+done
+note "during the search \"Подумать\" and \"Перебором\" show no blue text"
 no_dialogs "the search or its stop showed a window"
-save_to stopped.txt puzzle.expected
+save_to stopped.txt dead_end.expected
 cmp "$files/db.before" "$db" >&2 || fail "the database changed during the search ($(stat -c %s "$db") bytes)"
 
 # 7. Close as a window manager does: a clean exit, no sanitizer report.
