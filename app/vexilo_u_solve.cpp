@@ -46,12 +46,12 @@ void TForm1::setBrowserVisible(bool visible)
 
 bool TForm1::CheckSolved()
 {
-    // The board is judged as the last refresh left it, and what is stored is
-    // what the grid shows. The two differ when digits were typed since (the
-    // grid is read only on a click or a move of its current cell), so the grid
-    // is read back before anything is announced and must pass the same box
-    // test itself; the board stored is that one, whatever runs while the
-    // announcement is open.
+    // Two tests, and the board stored is the one that passed both: the box
+    // values of the last refresh, and the board the grid shows, read back
+    // before anything is announced (typed digits reach the grid without a
+    // refresh; the grid is read into Board only on a click or a move of its
+    // current cell). Nothing that runs while the announcement is open changes
+    // what is stored. When the grid's board fails, Board stays as it was.
     if (!AllBoxesComplete(unit.BoxProduct))
         return false;
     const TJapanBoard judged = unit.Board;
