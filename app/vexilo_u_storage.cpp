@@ -5,14 +5,16 @@
 #include "app/vexilo_u.h"
 #include "board/errors.h"
 #include "storage/combination.h"
+#include "storage/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <string_view>
+#include <system_error>
 
 using vexilo_u::unit;
 using namespace vexilo;
@@ -65,15 +67,24 @@ QString LoadCombinationFile(const QString &name)
     return QString::fromLatin1(bytes);
 }
 
+// A save that fails leaves the old file as it was (see SaveWholeFile).
 void SaveCombinationFile(const QString &name, const QString &text)
 {
-    QSaveFile file(name);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        FailOnFile("Cannot create file", name, file.errorString());
     const QByteArray bytes = text.toLatin1();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        FailOnFile("Cannot write file", name, file.errorString());
+    const std::optional<SaveFailure> failure =
+        SaveWholeFile(QFile::encodeName(name).toStdString(),
+                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!failure)
+        return;
+    const QString reason = QString::fromStdString(std::generic_category().message(failure->error));
+    switch (failure->step) {
+    case SaveFailure::Step::NotRegularFile:
+        FailOnFile("Cannot create file", name, QStringLiteral("It is not a regular file."));
+    case SaveFailure::Step::Create:
+        FailOnFile("Cannot create file", name, reason);
+    case SaveFailure::Step::Write:
+        FailOnFile("Cannot write file", name, reason);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -42,9 +44,35 @@ static_assert(kRecordSize == kCellCount * sizeof(std::int32_t));
 constexpr std::size_t kRecordsPerRead = 256;
 constexpr std::size_t kBufferSize = kRecordsPerRead * kRecordSize;
 
+// The most whole records a file within kLargestDatabaseSize holds.
+constexpr std::size_t kMostRecords = kLargestDatabaseSize / kRecordSize;
+
+// Opening never waits on a FIFO nor makes a terminal the controlling one;
+// O_NONBLOCK changes nothing for a regular file.
+constexpr int kOpenFlags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
 [[noreturn]] void ThrowIoError(int error)
 {
     throw UserError(std::generic_category().message(error));
+}
+
+[[noreturn]] void ThrowUnusable(const std::filesystem::path &file, const char *reason)
+{
+    throw UserError("Cannot use file \"" + file.string() + "\". " + reason);
+}
+
+[[noreturn]] void ThrowTooLarge(const std::filesystem::path &file)
+{
+    ThrowUnusable(file, "A database of solved grids holds at most 1 GiB.");
+}
+
+// Whether the name is worth opening: anything but a FIFO, a device or another
+// node that is not a regular file (followed through links). Opening a device
+// can have effects of its own; the open descriptor is checked again anyway.
+bool MayBeRegularFile(const std::filesystem::path &file)
+{
+    struct stat info {};
+    return ::stat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode);
 }
 
 using Record = std::array<std::byte, kRecordSize>;
@@ -134,6 +162,14 @@ public:
     }
     DatabaseFile(const DatabaseFile &) = delete;
     DatabaseFile &operator=(const DatabaseFile &) = delete;
+
+    struct stat Stat()
+    {
+        struct stat info {};
+        if (ops_.Stat(fd_, &info) != 0)
+            ThrowIoError(errno);
+        return info;
+    }
 
     void Lock(int operation)
     {
@@ -243,6 +279,18 @@ off_t RecordOffset(std::size_t record)
     return static_cast<off_t>(record * kRecordSize);
 }
 
+// Whether the open file is a database at all: false for anything but a
+// regular file. Throws when the file is larger than the bound.
+bool IsDatabase(DatabaseFile &db, const std::filesystem::path &file)
+{
+    const struct stat info = db.Stat();
+    if (!S_ISREG(info.st_mode))
+        return false;
+    if (static_cast<std::uint64_t>(info.st_size) > kLargestDatabaseSize)
+        ThrowTooLarge(file);
+    return true;
+}
+
 }  // namespace
 
 DatabaseFileOps &SystemDatabaseFileOps()
@@ -271,10 +319,14 @@ TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::p
         return {};
 
     DatabaseFileOps &ops = *currentFileOps;
-    const int fd = ops.Open(file.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (!MayBeRegularFile(file))
+        return {};
+    const int fd = ops.Open(file.c_str(), kOpenFlags, 0);
     if (fd < 0)
         return {};
     DatabaseFile db(ops, fd);
+    if (!IsDatabase(db, file))
+        return {};
     db.Lock(LOCK_SH);  // no store of another process lands between the passes
     RecordReader reader(db);
 
@@ -283,8 +335,11 @@ TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::p
     std::size_t count = 0;
     std::vector<std::size_t> stretches;
     for (std::size_t index = 0; const std::byte *record = reader.Next(); ++index) {
+        if (index == kMostRecords)  // grown past the bound by a writer that takes no lock
+            ThrowTooLarge(file);
         if (agreement.Agrees(record)) {
-            ++count;
+            if (++count > kMostMatches)
+                ThrowUnusable(file, "More than 65536 stored grids agree with the board.");
             const std::size_t stretch = index / kRecordsPerRead;
             if (stretches.empty() || stretches.back() != stretch)
                 stretches.push_back(stretch);
@@ -315,11 +370,15 @@ TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::p
 std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &file)
 {
     DatabaseFileOps &ops = *currentFileOps;
+    if (!MayBeRegularFile(file))
+        return -1;
     // Opens the existing file or creates it empty; never truncates.
-    const int fd = ops.Open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ops.Open(file.c_str(), kOpenFlags | O_CREAT, 0666);
     if (fd < 0)
         return -1;
     DatabaseFile db(ops, fd);
+    if (!IsDatabase(db, file))
+        return -1;
     db.Lock(LOCK_EX);  // held through the write: no other store counts the same n
     RecordReader reader(db);
 
@@ -327,6 +386,8 @@ std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &
     std::size_t count = 0;
     bool stored = false;
     while (const std::byte *candidate = reader.Next()) {
+        if (count == kMostRecords)  // grown past the bound by a writer that takes no lock
+            ThrowTooLarge(file);
         ++count;
         if (!stored && std::memcmp(candidate, record.data(), kRecordSize) == 0)
             stored = true;
@@ -335,6 +396,8 @@ std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &
         db.Close();
         return 1;
     }
+    if (count == kMostRecords)  // one more record would pass the bound
+        ThrowTooLarge(file);
     db.WriteAt(record.data(), kRecordSize, RecordOffset(count));
     db.Close();
     return 0;

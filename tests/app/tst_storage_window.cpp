@@ -18,10 +18,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 using namespace vexilo;
@@ -89,6 +92,12 @@ bool WriteAll(const QString &name, const QByteArray &bytes)
 {
     QFile file(name);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every name in the folder, hidden ones included, sorted.
+QStringList AllEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // The grid texts a board is shown as: blank below 1, the number otherwise.
@@ -380,6 +389,108 @@ private slots:
         QCOMPARE(form->memo1->toPlainText().split(u'\n'), kPuzzleLines);
         QVERIFY(QFileInfo(path("folder")).isDir());
         QVERIFY(!QFileInfo::exists(path("missing")));
+    }
+
+    void saveRefusesAFileThatIsNotRegular_data()
+    {
+        QTest::addColumn<QString>("node");  // "pipe" or "device", made in the folder
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("a pipe") << "pipe" << false;
+        QTest::newRow("a link to a pipe") << "pipe" << true;
+        QTest::newRow("a link to a device") << "device" << true;
+    }
+    void saveRefusesAFileThatIsNotRegular()
+    {
+        QFETCH(QString, node);
+        QFETCH(bool, throughLink);
+        const QString nodeName = path(node);
+        const QByteArray nodePath = QFile::encodeName(nodeName);
+        if (node == "pipe") {
+            QCOMPARE(mkfifo(nodePath.constData(), 0600), 0);
+        } else if (mknod(nodePath.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {  // like /dev/null
+            QSKIP("making a device node needs root");
+        }
+        const QString name = throughLink ? path("link.txt") : nodeName;
+        if (throughLink)
+            QCOMPARE(symlink(nodePath.constData(), QFile::encodeName(name).constData()), 0);
+        const QStringList entries = AllEntries(dir->path());
+        typeIntoGrid(BoardFromRows(kPuzzle));
+        script->fileNames = {name};
+
+        QTest::mouseClick(form->Button7, Qt::LeftButton);
+
+        QCOMPARE(script->shown.size(), 2u);
+        QCOMPARE(script->shown[1].type, Type::Error);
+        QCOMPARE(script->shown[1].text, QStringLiteral("Cannot create file \"%1\". It is not a regular file.").arg(name));
+        QCOMPARE(AllEntries(dir->path()), entries);
+        QCOMPARE(QFileInfo(name).isSymLink(), throughLink);
+        struct stat info {};
+        QCOMPARE(lstat(nodePath.constData(), &info), 0);
+        QVERIFY(node == "pipe" ? S_ISFIFO(info.st_mode) : S_ISCHR(info.st_mode));
+        QCOMPARE(form->memo1->toPlainText().split(u'\n'), kPuzzleLines);  // the take happened
+    }
+
+    void saveFollowsALinkToARegularFile()
+    {
+        QVERIFY(QDir(dir->path()).mkdir("elsewhere"));
+        const QString target = path("elsewhere/target.txt");
+        QVERIFY(WriteAll(target, "old"));
+        const QString link = path("link.txt");
+        QCOMPARE(symlink("elsewhere/target.txt", QFile::encodeName(link).constData()), 0);
+        typeIntoGrid(BoardFromRows(kPuzzle));
+        script->fileNames = {link};
+
+        QTest::mouseClick(form->Button7, Qt::LeftButton);
+
+        QCOMPARE(script->shown.size(), 1u);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(ReadAll(target), Join(kPuzzleLines, "\r\n"));
+        QCOMPARE(AllEntries(path("elsewhere")), QStringList{"target.txt"});
+    }
+
+    // A write that truly fails: in a child that may write no file beyond 100
+    // bytes and ignores the signal for passing that limit, so the system
+    // reports "File too large" to the write.
+    void saveThatCannotWriteEveryByteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("over an existing file") << true;
+        QTest::newRow("under a new name") << false;
+    }
+    void saveThatCannotWriteEveryByteKeepsTheOldFile()
+    {
+        QFETCH(bool, existing);
+        const QString name = path("old.txt");
+        const QByteArray old(4000, 'x');
+        if (existing)
+            QVERIFY(WriteAll(name, old));
+        const QStringList entries = AllEntries(dir->path());
+        typeIntoGrid(BoardFromRows(kPuzzle));
+        script->fileNames = {name};
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const rlimit limit{100, 100};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR)
+                _exit(2);
+            form->Button7->click();
+            const QString expected = QStringLiteral("Cannot write file \"%1\". File too large").arg(name);
+            const bool reported = script->shown.size() == 2 && script->shown[1].type == Type::Error &&
+                                  script->shown[1].text == expected;
+            if (!reported)
+                std::fprintf(stderr, "error boxes: %zu, last: %s\n", script->shown.size(),
+                             qPrintable(script->shown.back().text));
+            _exit(reported ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(AllEntries(dir->path()), entries);
+        if (existing)
+            QCOMPARE(ReadAll(name), old);
     }
 
     // ---- loading

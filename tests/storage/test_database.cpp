@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vexilo {
@@ -155,6 +157,9 @@ public:
     int Open(const char *path, int flags, mode_t mode) override
     {
         ++opens;
+        openFlags = flags;
+        if (beforeOpen)
+            beforeOpen();
         return system_.Open(path, flags, mode);
     }
     ssize_t Read(int fd, void *buffer, std::size_t size) override
@@ -186,7 +191,9 @@ public:
     bool Failed() const { return calls > failAt_ && failAt_ != kNever; }
 
     int opens = 0;
+    int openFlags = 0;  // of the last open
     int calls = 0;
+    std::function<void()> beforeOpen;
     std::function<void()> beforeSeek;
     std::function<void()> beforeWrite;
 
@@ -485,6 +492,229 @@ TEST(Database, ArbitraryBytesAreBoardsComparedAsIntegers)
 
     EXPECT_EQ(StoreSolved(kSolved, file), 0);
     EXPECT_EQ(ReadFile(file), garbage.substr(0, 50 * 324) + RecordBytes(kSolved));
+}
+
+// ---- files that are no database ------------------------------------------------
+
+// Runs body in a child process and gives its exit status, or 128 + the signal
+// that ended it. The child's alarm ends a call that never returns, so that such
+// a fault fails the test instead of hanging it.
+int StatusOfChild(const std::function<int()> &body)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        ::alarm(60);
+        int status = 1;
+        try {
+            status = body();
+        } catch (...) {
+            status = 2;
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct NodeCase {
+    const char *name;
+    const char *linkTarget;  // a device the database is a link to; nullptr: a FIFO
+    bool throughLink;        // the FIFO is reached through a link
+};
+
+class NotARegularFile : public testing::TestWithParam<NodeCase> {};
+
+// A database that is a FIFO or a device is unavailable like a directory: a
+// look-up finds nothing and a store writes nothing, and neither waits.
+TEST_P(NotARegularFile, IsUnavailableAndLeftAlone)
+{
+    const NodeCase &row = GetParam();
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    fs::path node;
+    if (row.linkTarget != nullptr) {
+        node = row.linkTarget;
+        if (!fs::is_character_file(node))
+            GTEST_SKIP() << node << " is not a device here";
+    } else {
+        node = row.throughLink ? dir / "pipe" : file;
+        ASSERT_EQ(::mkfifo(node.c_str(), 0666), 0) << std::strerror(errno);
+    }
+    if (node != file)
+        fs::create_symlink(node, file);
+    // Holds the FIFO open, so that a read from it would wait for data.
+    const int pipeEnd = fs::is_fifo(node) ? ::open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+
+    enum Exit { kOk = 0, kThrew = 2, kFound = 10, kStored, kLeftOpen };
+    const int status = StatusOfChild([&] {
+        const std::size_t descriptors = OpenDescriptors();
+        if (!FindSolvedMatches(Cells({{{1, 1}, 5}}), file).empty())
+            return kFound;
+        if (StoreSolved(kSolved, file) != -1)
+            return kStored;
+        return OpenDescriptors() == descriptors ? kOk : kLeftOpen;
+    });
+    EXPECT_EQ(status, kOk) << (status == 128 + SIGALRM ? "a call never returned" : "");
+
+    EXPECT_EQ(fs::is_symlink(file), node != file);
+    EXPECT_EQ(fs::status(node).type(), row.linkTarget != nullptr ? fs::file_type::character : fs::file_type::fifo);
+    if (pipeEnd >= 0) {
+        char byte;
+        EXPECT_EQ(::read(pipeEnd, &byte, 1), -1) << "nothing was written into the FIFO";
+        EXPECT_EQ(errno, EAGAIN);
+        ::close(pipeEnd);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, NotARegularFile,
+                         testing::Values(NodeCase{"Fifo", nullptr, false}, NodeCase{"LinkToFifo", nullptr, true},
+                                         NodeCase{"LinkToDevZero", "/dev/zero", true},
+                                         NodeCase{"LinkToDevUrandom", "/dev/urandom", true},
+                                         NodeCase{"LinkToDevNull", "/dev/null", true}),
+                         [](const testing::TestParamInfo<NodeCase> &info) { return std::string(info.param.name); });
+
+// The name is checked before the open, so that no device is ever opened in the
+// normal case; what counts is the check on the open descriptor, here of a FIFO
+// put in place of the file between the two.
+TEST(Database, FifoPutInPlaceJustBeforeTheOpenIsLeftAlone)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    int pipeEnd = -1;
+    FailingOps ops;
+    ops.beforeOpen = [&] {
+        fs::remove(file);
+        if (::mkfifo(file.c_str(), 0666) == 0)
+            pipeEnd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    };
+
+    enum Exit { kOk = 0, kFound = 10, kStored, kNoFifo, kBlocking };
+    const int status = StatusOfChild([&] {
+        UseOps use(ops);
+        WriteFile(file, RecordBytes(kSolved));
+        if (!FindSolvedMatches(Cells({{{1, 1}, 5}}), file).empty())
+            return kFound;
+        if ((ops.openFlags & O_NONBLOCK) == 0)
+            return kBlocking;
+        ::close(std::exchange(pipeEnd, -1));
+        fs::remove(file);
+        WriteFile(file, RecordBytes(kSolved));
+        if (StoreSolved(kRelabelled, file) != -1)
+            return kStored;
+        char byte;
+        const bool fifo = fs::is_fifo(file) && pipeEnd >= 0 && ::read(pipeEnd, &byte, 1) == -1 && errno == EAGAIN;
+        return fifo ? kOk : kNoFifo;
+    });
+    EXPECT_EQ(status, kOk) << (status == 128 + SIGALRM ? "a call never returned" : "");
+}
+
+// ---- bounds ----------------------------------------------------------------------
+
+class LargerThanTheBound : public testing::TestWithParam<std::uint64_t> {};
+
+// A sparse file beyond 1 GiB is refused at once, with its name, and left as it was.
+TEST_P(LargerThanTheBound, IsRefusedWithoutAScan)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    const auto size = static_cast<off_t>(GetParam());
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0) << std::strerror(errno);
+        ::close(fd);
+    }
+
+    enum Exit { kOk = 0, kFound = 10, kStored, kWrongText, kLeftOpen };
+    const int status = StatusOfChild([&] {
+        const std::size_t descriptors = OpenDescriptors();
+        const std::string expected =
+            "Cannot use file \"" + file.string() + "\". A database of solved grids holds at most 1 GiB.";
+        try {
+            FindSolvedMatches(kSolved, file);
+            return kFound;
+        } catch (const UserError &e) {
+            if (e.message() != expected)
+                return kWrongText;
+        }
+        try {
+            StoreSolved(kSolved, file);
+            return kStored;
+        } catch (const UserError &e) {
+            if (e.message() != expected)
+                return kWrongText;
+        }
+        return OpenDescriptors() == descriptors ? kOk : kLeftOpen;
+    });
+    EXPECT_EQ(status, kOk) << (status == 128 + SIGALRM ? "the scan did not end" : "");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, size);
+    EXPECT_EQ(info.st_blocks, 0) << "nothing was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, LargerThanTheBound,
+                         testing::Values(kLargestDatabaseSize + 1, std::uint64_t{100} << 30, std::uint64_t{1} << 40),
+                         [](const testing::TestParamInfo<std::uint64_t> &info) {
+                             return std::to_string(info.param) + "Bytes";
+                         });
+
+// A file of exactly 1 GiB is still read; a store that would take it past the
+// bound writes nothing.
+TEST(Database, FileAtTheBoundIsReadButDoesNotGrow)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    const auto size = static_cast<off_t>(kLargestDatabaseSize);
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, RecordBytes(kSolved).data(), 324, 0), 324);
+        ASSERT_EQ(::ftruncate(fd, size), 0) << std::strerror(errno);
+        ::close(fd);
+    }
+    EXPECT_EQ(FindSolvedMatches(Cells({{{1, 1}, 5}}), file), TArrayJapan{kSolved});
+    EXPECT_EQ(StoreSolved(kSolved, file), 1);
+    try {
+        StoreSolved(kRelabelled, file);
+        ADD_FAILURE() << "stored past the bound";
+    } catch (const UserError &e) {
+        EXPECT_NE(e.message().find(file.string()), std::string::npos) << e.message();
+    }
+    EXPECT_EQ(fs::file_size(file), kLargestDatabaseSize);
+}
+
+// However many records agree, a look-up holds at most kMostMatches boards: a
+// file of one record repeated is refused, with its name, beyond that count.
+TEST(Database, LookUpHoldsAtMostTheMatchBound)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    const TJapanBoard five = Cells({{{1, 1}, 5}});
+    std::string bytes;
+    bytes.reserve((kMostMatches + 1) * 324);
+    for (std::size_t k = 0; k < kMostMatches; ++k)
+        bytes += RecordBytes(kSolved);
+    WriteFile(file, bytes + RecordBytes(kRelabelled));
+    EXPECT_EQ(FindSolvedMatches(five, file).size(), kMostMatches) << "the bound itself is still a result";
+
+    WriteFile(file, bytes + RecordBytes(kSolved));
+    const std::size_t descriptors = OpenDescriptors();
+    TArrayJapan matches{kRelabelled};
+    try {
+        matches = FindSolvedMatches(five, file);
+        ADD_FAILURE() << "returned " << matches.size() << " matches";
+    } catch (const UserError &e) {
+        EXPECT_EQ(e.message(), "Cannot use file \"" + file.string()
+                                   + "\". More than 65536 stored grids agree with the board.");
+    }
+    EXPECT_EQ(matches, TArrayJapan{kRelabelled});
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_EQ(FindSolvedMatches(kRelabelled, file), TArrayJapan{}) << "other boards are still looked up";
 }
 
 // ---- I/O errors --------------------------------------------------------------------

@@ -6,7 +6,8 @@
 #   very long or huge, or are a folder: the error box or the board the text
 #   stands for, never a crash;
 # - databases that hold a fragment or garbage, cannot be written, are a folder
-#   or a dangling link: "Подумать" on a solved board still announces it, a
+#   a dangling link, a FIFO or a link to an endless device: "Подумать" on a
+#   solved board still announces it, a
 #   store that cannot land shows only the first announcement, and nothing
 #   stored before is lost or rewritten.
 # After every case the program is alive and its window answers within
@@ -187,6 +188,8 @@ db_cases=(
   "a folder|mkdir $db|1"
   "a link to a missing file|ln -s $scratch/link-target/solved.db $db|2"
   "a link into a missing folder|ln -s $scratch/no-such-folder/solved.db $db|1"
+  "a FIFO|mkfifo $db|1"
+  "a link to /dev/zero|ln -s /dev/zero $db|1"
 )
 # Tests run as root, whom file modes do not stop; an immutable file stops everyone.
 if ((can_make_immutable)); then
@@ -240,6 +243,12 @@ for entry in "${db_cases[@]}"; do
       ;;
     "a link into a missing folder")
       [[ -L $db && ! -e $scratch/no-such-folder ]] || fail "the link in place of the database was replaced, or its folder made"
+      ;;
+    "a FIFO")
+      [[ -p $db ]] || fail "the FIFO in place of the database was replaced"
+      ;;
+    "a link to /dev/zero")
+      [[ -L $db && -c $db ]] || fail "the link in place of the database was replaced"
       ;;
     "a read-only file holding this board")
       cmp "$files/record.expected" "$db" >&2 || fail "the read-only database changed"
