@@ -54,7 +54,7 @@ bool TForm1::CheckSolved()
     // the grid read back below still shows the board that passed the test.
     Dialogs::Announce(QStringLiteral("Комбинация Судоку  решена"), Modality::TakesAllInput);
     ReadBoardFromGrid(setka);
-    if (StoreSolved(unit.Board, databaseFile()) == 0)
+    if (StoreSolved(unit.Board, databaseFileForStore()) == 0)
         Dialogs::Announce(QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок"),
                           Modality::LeavesWindowUsable);
     return true;
