@@ -214,9 +214,13 @@ public:
 
 // ---- location and format ---------------------------------------------------
 
+// As a program run from its build folder: the folder is writable.
 TEST(Database, PathIsBesideTheExecutableWhateverTheWorkingDirectory)
 {
-    const fs::path expected = fs::read_symlink("/proc/self/exe").parent_path() / "sudokusolv.db";
+    const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        GTEST_SKIP() << folder << " is not writable for this user: a build folder of another user";
+    const fs::path expected = folder / "sudokusolv.db";
     EXPECT_EQ(DatabasePath(), expected);
 
     TempDir dir;
@@ -319,7 +323,9 @@ TEST(Database, UnwritableProgramFolderUsesThePerUserDataFolder)
     EXPECT_EQ(ReadFile(expected), RecordBytes(kSolved));
 
     // An existing database beside the program is kept, even where the user may not write.
+    fs::permissions(program, fs::perms::owner_write, fs::perm_options::add);
     WriteFile(program / "sudokusolv.db", RecordBytes(Transposed(kSolved)));
+    fs::permissions(program, fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_EQ(inChild([&] {
                   const fs::path file = ChooseDatabasePath(DatabaseSiteOf(executable));
                   if (file != program / "sudokusolv.db")
@@ -327,6 +333,7 @@ TEST(Database, UnwritableProgramFolderUsesThePerUserDataFolder)
                   return kOk;
               }),
               kOk);
+    fs::permissions(program, fs::perms::owner_write, fs::perm_options::add);  // so it can be removed
 }
 
 TEST(Database, RecordIsColumnMajorLittleEndian)
