@@ -1,3 +1,4 @@
+#include "app/translations.h"
 #include "app/vexilo_u.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    vexilo::ui::InstallRussianTranslations(application);
     TForm1 Form1;
     Form1.show();
     const int result = QApplication::exec();

@@ -435,6 +435,11 @@ void TForm1::setDatabaseFile(std::optional<std::filesystem::path> file) { databa
 
 std::filesystem::path TForm1::databaseFile() const { return databaseFile_ ? *databaseFile_ : DatabasePath(); }
 
+std::filesystem::path TForm1::databaseFileForStore() const
+{
+    return databaseFile_ ? *databaseFile_ : DatabasePathForStore();
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // Closing while a long loop runs ends that loop; the program then ends

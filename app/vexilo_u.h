@@ -96,10 +96,13 @@ public:
     bool StopSearch = false;
 
     // Test seams: the generator used by the search and the fills, and the
-    // database file (by default worked out beside the executable on every use).
+    // database file (by default DatabasePath, worked out on every use).
     void setRandom(std::unique_ptr<vexilo::Random> random);
     void setDatabaseFile(std::optional<std::filesystem::path> file);
     std::filesystem::path databaseFile() const;
+    // The same file for a store: by default DatabasePathForStore, which
+    // creates a missing per-user data folder.
+    std::filesystem::path databaseFileForStore() const;
     // True while the deduction loop or the search runs.
     bool loopRunning() const { return loopDepth_ > 0; }
 

@@ -71,7 +71,7 @@ bool TForm1::CheckSolved()
     StopSearch = true;
     setSolvingGroupEnabled(true);
     Dialogs::Announce(QStringLiteral("Комбинация Судоку  решена"), Modality::TakesAllInput);
-    if (StoreSolved(accepted, databaseFile()) == 0)
+    if (StoreSolved(accepted, databaseFileForStore()) == 0)
         Dialogs::Announce(QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок"),
                           Modality::LeavesWindowUsable);
     return true;

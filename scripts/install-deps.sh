@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils x11-apps libx11-6 python3 procps xclip
   clang libclang-rt-14-dev
+  qt6-translations-l10n
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

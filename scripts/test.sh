@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in release mode and runs every test, then
-# builds and runs the whole suite once more under AddressSanitizer and
+# Installs what is missing, builds in release mode and runs every test, checks
+# the desktop files and the Debian package made from that build, then builds
+# and runs the whole suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Exits non-zero when any test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== release build and tests"
 scripts/build.sh release
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== desktop files and the Debian package"
+scripts/check-package.sh
 
 echo "== sanitizer build and tests"
 scripts/build.sh asan

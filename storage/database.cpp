@@ -3,6 +3,7 @@
 #include "board/errors.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -291,6 +293,22 @@ bool IsDatabase(DatabaseFile &db, const std::filesystem::path &file)
     return true;
 }
 
+std::string EnvironmentValue(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string HomeFromPasswordFile()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
+        || found->pw_dir == nullptr)
+        return {};
+    return found->pw_dir;
+}
 }  // namespace
 
 DatabaseFileOps &SystemDatabaseFileOps()
@@ -303,13 +321,65 @@ void SetDatabaseFileOpsForTesting(DatabaseFileOps *ops)
     currentFileOps = ops != nullptr ? ops : &systemFileOps;
 }
 
+std::filesystem::path ChooseDatabasePath(const DatabaseSite &site)
+{
+    if (site.executable.empty())
+        return {};
+    const std::filesystem::path beside = site.executable.parent_path() / kDatabaseFileName;
+    if (site.besideFileExists || site.besideFolderWritable)
+        return beside;
+    std::filesystem::path data = site.xdgDataHome;
+    if (!data.is_absolute()) {
+        const std::filesystem::path home = site.home;
+        if (!home.is_absolute())
+            return beside;
+        data = home / ".local/share";
+    }
+    return data / "vexilo" / kDatabaseFileName;
+}
+
+DatabaseSite DatabaseSiteOf(const std::filesystem::path &executable)
+{
+    DatabaseSite site;
+    site.executable = executable;
+    if (executable.empty())
+        return site;
+    const std::filesystem::path folder = executable.parent_path();
+    std::error_code error;
+    site.besideFileExists = std::filesystem::exists(
+        std::filesystem::symlink_status(folder / kDatabaseFileName, error));
+    site.besideFolderWritable = ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    site.xdgDataHome = EnvironmentValue("XDG_DATA_HOME");
+    site.home = EnvironmentValue("HOME");
+    if (site.home.empty())
+        site.home = HomeFromPasswordFile();
+    return site;
+}
+
 std::filesystem::path DatabasePath()
 {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || executable.empty())
         return {};
-    return executable.parent_path() / "sudokusolv.db";
+    return ChooseDatabasePath(DatabaseSiteOf(executable));
+}
+
+void CreateDatabaseFolders(const std::filesystem::path &file)
+{
+    std::filesystem::path partial;
+    for (const std::filesystem::path &part : file.parent_path()) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return;
+    }
+}
+
+std::filesystem::path DatabasePathForStore()
+{
+    std::filesystem::path file = DatabasePath();
+    CreateDatabaseFolders(file);
+    return file;
 }
 
 TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::path &file)

@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace vexilo {
 
@@ -46,10 +47,47 @@ inline constexpr std::uint64_t kLargestDatabaseSize = std::uint64_t{1} << 30;
 // refused with an error naming it.
 inline constexpr std::size_t kMostMatches = std::size_t{1} << 16;
 
-// "sudokusolv.db" in the directory of the running executable, worked out from
-// /proc/self/exe on every call; the working directory plays no part. Empty
-// when the executable's path cannot be found (an empty path opens nothing).
+// Name of the database file, wherever it lives.
+inline constexpr char kDatabaseFileName[] = "sudokusolv.db";
+
+// What decides where the database lives. The environment values are empty
+// when the variable is unset.
+struct DatabaseSite {
+    std::filesystem::path executable;  // full path of the running program
+    bool besideFileExists = false;     // something named kDatabaseFileName lies beside it
+    bool besideFolderWritable = false; // the program's folder takes new files
+    std::string xdgDataHome;           // $XDG_DATA_HOME
+    std::string home;                  // $HOME, else the user's home from the password file
+};
+
+// The database file for a site: kDatabaseFileName beside the executable when
+// that file exists or its folder is writable (a program run from its build or
+// unpacked folder, every existing database); otherwise in the per-user data
+// folder, <data>/vexilo/kDatabaseFileName, where <data> is $XDG_DATA_HOME when
+// it is an absolute path, else <home>/.local/share. Beside the executable also
+// when no per-user folder can be named (no absolute data home and no absolute
+// home). Empty when the executable's path is empty. Touches nothing.
+std::filesystem::path ChooseDatabasePath(const DatabaseSite &site);
+
+// The site of a given executable: looks at the file system (the file beside
+// it, whether its folder is writable for this process) and reads the
+// environment. Creates nothing.
+DatabaseSite DatabaseSiteOf(const std::filesystem::path &executable);
+
+// The database file of the running program, ChooseDatabasePath of the site of
+// /proc/self/exe, worked out afresh on every call; the working directory
+// plays no part. Empty when the executable's path cannot be found (an empty
+// path opens nothing). Creates nothing: a look-up uses it as it is.
 std::filesystem::path DatabasePath();
+
+// Creates each missing folder on the way to the file, with mode 0700 (less the
+// umask), as for per-user data; stops quietly at the first that cannot be
+// made. Never creates the file itself.
+void CreateDatabaseFolders(const std::filesystem::path &file);
+
+// DatabasePath for a store: the same file, after CreateDatabaseFolders. When
+// the folders cannot be made the store finds no file to create (result -1).
+std::filesystem::path DatabasePathForStore();
 
 // Every record of the file that agrees with the board, in file order: for
 // every cell the board holds 0 or the record's value (any non-zero value,

@@ -221,9 +221,13 @@ public:
 
 // ---- location and format ---------------------------------------------------
 
+// As a program run from its build folder: the folder is writable.
 TEST(Database, PathIsBesideTheExecutableWhateverTheWorkingDirectory)
 {
-    const fs::path expected = fs::read_symlink("/proc/self/exe").parent_path() / "sudokusolv.db";
+    const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        GTEST_SKIP() << folder << " is not writable for this user: a build folder of another user";
+    const fs::path expected = folder / "sudokusolv.db";
     EXPECT_EQ(DatabasePath(), expected);
 
     TempDir dir;
@@ -232,6 +236,111 @@ TEST(Database, PathIsBesideTheExecutableWhateverTheWorkingDirectory)
     const fs::path elsewhere = DatabasePath();
     fs::current_path(previous);
     EXPECT_EQ(elsewhere, expected);
+}
+
+struct SiteCase {
+    const char *name;
+    DatabaseSite site;
+    const char *expected;
+};
+
+class Location : public testing::TestWithParam<SiteCase> {};
+
+TEST_P(Location, ChoosesBesideTheExecutableOrThePerUserDataFolder)
+{
+    EXPECT_EQ(ChooseDatabasePath(GetParam().site), fs::path(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Database, Location,
+    testing::Values(
+        SiteCase{"WritableFolder", {"/opt/v/vexilo", false, true, "/data", "/home/u"}, "/opt/v/sudokusolv.db"},
+        SiteCase{"ExistingFileInReadOnlyFolder", {"/usr/bin/vexilo", true, false, "/data", "/home/u"},
+                 "/usr/bin/sudokusolv.db"},
+        SiteCase{"XdgDataHome", {"/usr/bin/vexilo", false, false, "/data", "/home/u"},
+                 "/data/vexilo/sudokusolv.db"},
+        SiteCase{"HomeWithoutXdgDataHome", {"/usr/bin/vexilo", false, false, "", "/home/u"},
+                 "/home/u/.local/share/vexilo/sudokusolv.db"},
+        SiteCase{"RelativeXdgDataHomeIsIgnored", {"/usr/bin/vexilo", false, false, "data", "/home/u"},
+                 "/home/u/.local/share/vexilo/sudokusolv.db"},
+        SiteCase{"NoUserFolderAtAll", {"/usr/bin/vexilo", false, false, "", "home"}, "/usr/bin/sudokusolv.db"},
+        SiteCase{"NoExecutable", {"", false, false, "/data", "/home/u"}, ""}),
+    [](const testing::TestParamInfo<SiteCase> &info) { return std::string(info.param.name); });
+
+// The program's folder cannot be written by the user (a child dropped from
+// root to nobody; for anyone else the folder's mode does it): the database
+// goes to the user's data folder, which only a store creates, and look-ups
+// read what stores wrote there. A file put beside the program takes over.
+TEST(Database, UnwritableProgramFolderUsesThePerUserDataFolder)
+{
+    TempDir dir;
+    const fs::path program = dir / "bin";
+    const fs::path home = dir / "home";
+    fs::create_directory(program);
+    fs::create_directory(home);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+                                 | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const fs::path executable = program / "vexilo";
+    const fs::path expected = home / ".local/share/vexilo/sudokusolv.db";
+
+    enum Exit { kOk = 0, kCannotDrop = 10, kWritable, kWrongPath, kLookUpCreated, kNotStored, kNotFound,
+                kWrongMode, kBeside, kThrew };
+    auto inChild = [&](auto &&body) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::geteuid() == 0
+                && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(kCannotDrop);
+            ::unsetenv("XDG_DATA_HOME");
+            ::setenv("HOME", home.c_str(), 1);
+            try {
+                ::_exit(body());
+            } catch (...) {
+                ::_exit(kThrew);
+            }
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    };
+
+    EXPECT_EQ(inChild([&] {
+                  const DatabaseSite site = DatabaseSiteOf(executable);
+                  if (site.besideFolderWritable || site.besideFileExists)
+                      return kWritable;
+                  const fs::path file = ChooseDatabasePath(site);
+                  if (file != expected)
+                      return kWrongPath;
+                  if (!FindSolvedMatches(kSolved, file).empty() || fs::exists(home / ".local"))
+                      return kLookUpCreated;
+                  CreateDatabaseFolders(file);
+                  if (StoreSolved(kSolved, file) != 0 || StoreSolved(kSolved, file) != 1)
+                      return kNotStored;
+                  if (FindSolvedMatches(Cells({{{1, 1}, 5}}), file) != TArrayJapan{kSolved})
+                      return kNotFound;
+                  if ((fs::status(file.parent_path()).permissions() & fs::perms::all) != fs::perms::owner_all)
+                      return kWrongMode;
+                  return fs::exists(program / "sudokusolv.db") ? kBeside : kOk;
+              }),
+              kOk);
+    EXPECT_EQ(ReadFile(expected), RecordBytes(kSolved));
+
+    // An existing database beside the program is kept, even where the user may not write.
+    fs::permissions(program, fs::perms::owner_write, fs::perm_options::add);
+    WriteFile(program / "sudokusolv.db", RecordBytes(Transposed(kSolved)));
+    fs::permissions(program, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(inChild([&] {
+                  const fs::path file = ChooseDatabasePath(DatabaseSiteOf(executable));
+                  if (file != program / "sudokusolv.db")
+                      return kWrongPath;
+                  return kOk;
+              }),
+              kOk);
+    fs::permissions(program, fs::perms::owner_write, fs::perm_options::add);  // so it can be removed
 }
 
 TEST(Database, RecordIsColumnMajorLittleEndian)

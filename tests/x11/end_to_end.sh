@@ -68,7 +68,7 @@ run_helper record "$files/record.expected" "${solution[@]}"
 # program's working folder, $files).
 load_file() {
   click "$window" "${load[@]}"
-  wait_window "$program_pid" dialog Open 10 "the open dialog after \"Загрузить комбинацию в таблицу\""
+  wait_window "$program_pid" dialog 'Открыть' 10 "the open dialog after \"Загрузить комбинацию в таблицу\""
   choose_file "$window" "$found_window" "$1"
   settle "$window"
 }
@@ -76,7 +76,7 @@ load_file() {
 # save_to NAME EXPECTED: "Сохранить…" into a new file, whose bytes must be EXPECTED's.
 save_to() {
   click "$window" "${save[@]}"
-  wait_window "$program_pid" dialog 'Save As' 10 "the save dialog after \"Сохранить комбинацию в файл\""
+  wait_window "$program_pid" dialog 'Сохранить как' 10 "the save dialog after \"Сохранить комбинацию в файл\""
   local others
   others=$(dialogs_of "$program_pid" | grep -v "^$found_window " || true)
   [[ -z $others ]] || fail "other dialogs are open beside the save dialog: $others"

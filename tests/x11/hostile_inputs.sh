@@ -58,7 +58,7 @@ no_dialogs() {
 # Saves the board through the save dialog and prints it as nine rows.
 board_rows() {
   click "$window" "${save[@]}"
-  wait_window "$program_pid" dialog 'Save As' 10 "the save dialog"
+  wait_window "$program_pid" dialog 'Сохранить как' 10 "the save dialog"
   choose_file "$window" "$found_window" board.saved
   settle "$window"
   tr -d ' \r' <"$files/board.saved" | tr '\n' ' '
@@ -127,7 +127,7 @@ for entry in "${file_cases[@]}"; do
   click "$window" "${erase[@]}"  # an empty editor: "Загрузить…" opens the dialog
   settle "$window"
   click "$window" "${load[@]}"
-  wait_window "$program_pid" dialog Open 10 "the open dialog for $name"
+  wait_window "$program_pid" dialog 'Открыть' 10 "the open dialog for $name"
   dialog=$found_window
   focus "$dialog"
   settle "$window"  # the dialog has the focus before the typing starts (see choose_file)

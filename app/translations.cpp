@@ -1,0 +1,22 @@
+#include "app/translations.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
+namespace vexilo::ui {
+
+bool InstallRussianTranslations(QCoreApplication &application)
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator.get()))
+        return false;
+    translator.release()->setParent(&application);  // lives as long as the application
+    return true;
+}
+
+}  // namespace vexilo::ui
