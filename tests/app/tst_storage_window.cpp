@@ -6,6 +6,7 @@
 #include "app/layout.h"
 #include "app/vexilo_u.h"
 #include "board/status.h"
+#include "storage/combination.h"
 #include "support/board_fixture.h"
 #include "support/puzzles.h"
 
@@ -75,6 +76,16 @@ QByteArray Join(const QStringList &lines, const char *lineBreak) { return lines.
 QByteArray WithCrLf(QByteArray text)
 {
     return text.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+}
+
+// The editor's text as UTF-8 with CR LF line breaks.
+QByteArray EditorText(const Memo &memo) { return WithCrLf(memo.text().toUtf8()); }
+
+// A file's bytes as the editor shows them (UTF-8 where well-formed, one
+// character per byte elsewhere), as UTF-8 with CR LF line breaks.
+QByteArray AsLoaded(const QByteArray &content)
+{
+    return WithCrLf(QByteArray::fromStdString(DecodeCombinationFile(content.toStdString())));
 }
 
 QByteArray ReadAll(const QString &name)
@@ -261,9 +272,9 @@ private slots:
         QCOMPARE(TabColours(*form), TabColoursOf(board));
         QCOMPARE(form->memo1->toPlainText().split(u'\n'), lines);
         QCOMPARE(form->Label1->text(), QStringLiteral("9 стр."));
-        const QString stored = form->memo1->storedText();
+        const QByteArray stored = EditorText(*form->memo1);
         QCOMPARE(stored.size(), 178);
-        QCOMPARE(stored.toLatin1(), Join(lines, "\r\n"));
+        QCOMPARE(stored, Join(lines, "\r\n"));
     }
 
     void takeCutsALongerCombinationAt178()
@@ -277,7 +288,7 @@ private slots:
         lines[0] = "1234   678   912   ";
         const QByteArray whole = Join(lines, "\r\n");
         QCOMPARE(whole.size(), 179);
-        QCOMPARE(form->memo1->storedText().toLatin1(), whole.left(178));
+        QCOMPARE(EditorText(*form->memo1), whole.left(178));
         QCOMPARE(form->Label1->text(), QStringLiteral("9 стр."));
     }
 
@@ -434,7 +445,7 @@ private slots:
         QCOMPARE(TabColours(*form), TabColoursOf(expected));
         QCOMPARE(unit.BoxProduct, ComputeBoxProducts(expected));
         // The whole text, every line break as CR LF, not cut at 178.
-        QCOMPARE(form->memo1->storedText().toLatin1(), WithCrLf(content));
+        QCOMPARE(EditorText(*form->memo1), WithCrLf(content));
         QCOMPARE(form->Label1->text(), label);
     }
 
@@ -482,7 +493,10 @@ private slots:
         QTest::newRow("a sign") << QByteArray("-+1") << "+" << QString();
         QTest::newRow("a non-breaking space") << QByteArray("5\xA0" "6") << "\u00A0" << "5";
         QTest::newRow("a binary byte") << QByteArray("98\x80") << "\u0080" << "98";
-        QTest::newRow("UTF-8 Cyrillic, one character per byte") << QByteArray("12\xD0\xA0") << "\u00D0" << "12";
+        QTest::newRow("UTF-8 Cyrillic, named whole") << QByteArray("12\xD0\xA0") << "\u0420" << "12";
+        QTest::newRow("a lone UTF-8 lead byte") << QByteArray("12\xD0" "5") << "\u00D0" << "12";
+        QTest::newRow("a line separator, one character per byte") << QByteArray("3\xE2\x80\xA8" "4") << "\u00E2"
+                                                                  << "3";
         QTest::newRow("in the ninth line") << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9?") << "?"
                                            << "1\n2\n3\n4\n5\n6\n7\n8\n9";
     }
@@ -508,7 +522,7 @@ private slots:
         QCOMPARE(GridTexts(*form), TextsOf(BoardFromRows(kSolved)));
         QCOMPARE(TabColours(*form), TabColoursOf(BoardFromRows(kSolved)));
         QCOMPARE(unit.BoxProduct, ComputeBoxProducts(BoardFromRows(kSolved)));
-        QCOMPARE(form->memo1->storedText().toLatin1(), WithCrLf(content));  // kept for correcting
+        QCOMPARE(EditorText(*form->memo1), AsLoaded(content));  // kept for correcting
     }
 
     void loadOfNulBytesEndsInTheErrorBox()
@@ -634,14 +648,11 @@ private slots:
         QCOMPARE(seen, labels);
     }
 
-    void lineCountFollowsAddedAndLoadedLines()
+    void lineCountFollowsReplacedText()
     {
-        form->memo1->addLine("1");
-        QCOMPARE(form->Label1->text(), QStringLiteral("1 стр."));
-        form->memo1->addLine("");
-        QCOMPARE(form->Label1->text(), QStringLiteral("2 стр."));
-        form->memo1->clearSilently();
-        form->memo1->setLoadedText("a\r\nb\rc\nd");
+        QSignalSpy changes(form->memo1, &Memo::changed);
+        form->memo1->replaceText("a\r\nb\rc\nd\n");
+        QCOMPARE(changes.count(), 1);
         QCOMPARE(form->Label1->text(), QStringLiteral("4 стр."));
     }
 
@@ -720,7 +731,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, after);
         openPanel();
-        form->memo1->setLoadedText(before);
+        form->memo1->replaceText(before);
         form->memo1->moveCursor(QTextCursor::End);
         typeIntoEditor(typed);
         QCOMPARE(form->memo1->toPlainText(), after);
@@ -744,7 +755,7 @@ private slots:
         QFETCH(QString, text);
         openPanel();
         const QString full(178, u'-');
-        form->memo1->setLoadedText(full);
+        form->memo1->replaceText(full);
         form->memo1->moveCursor(QTextCursor::End);
         QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
         QApplication::sendEvent(form->memo1, &press);
@@ -755,7 +766,7 @@ private slots:
     void inputMethodCommitsStopAt178()
     {
         openPanel();
-        form->memo1->setLoadedText(QString(176, u'-'));
+        form->memo1->replaceText(QString(176, u'-'));
         form->memo1->moveCursor(QTextCursor::End);
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("абв"));
@@ -767,7 +778,7 @@ private slots:
     void typingReplacesASelectionWithinTheLimit()
     {
         openPanel();
-        form->memo1->setLoadedText(QString(178, u'-'));
+        form->memo1->replaceText(QString(178, u'-'));
         QTextCursor cursor = form->memo1->textCursor();
         cursor.setPosition(0);
         cursor.setPosition(2, QTextCursor::KeepAnchor);
@@ -797,7 +808,7 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, after);
         openPanel();
-        form->memo1->setLoadedText(before);
+        form->memo1->replaceText(before);
         form->memo1->moveCursor(QTextCursor::End);
         QGuiApplication::clipboard()->setText(pasted);
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), pasted);
@@ -814,7 +825,7 @@ private slots:
         QVERIFY(WriteAll(name, content));
         script->fileNames = {name};
         QTest::mouseClick(form->Button8, Qt::LeftButton);
-        QCOMPARE(form->memo1->storedText().toLatin1(), content);
+        QCOMPARE(EditorText(*form->memo1), content);
         QCOMPARE(form->memo1->storedLength(), content.size());
         QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
     }
