@@ -5,7 +5,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
@@ -154,10 +153,22 @@ int Memo::linePitch() const { return layout_->pitch(); }
 
 void Memo::replaceText(const QString &text)
 {
-    setPlainText(text);
-    moveCursor(QTextCursor::Start);
-    horizontalScrollBar()->setValue(0);
-    verticalScrollBar()->setValue(0);
+    setPlainText(text);  // the cursor before the first character, the view at the start
+    refitScrollBars();
+}
+
+void Memo::refitScrollBars()
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void Memo::showEvent(QShowEvent *event)
+{
+    QPlainTextEdit::showEvent(event);
+    refitScrollBars();
 }
 
 void Memo::clearSilently()

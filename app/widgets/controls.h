@@ -91,6 +91,7 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -103,6 +104,10 @@ private:
     // U+2029) as LF.
     QString cutToRoom(QString text) const;
     void insertCut(const QString &text);
+    // Scroll bars shown for a longer text can keep each other up, each
+    // narrowing the view so that the other is needed: lays the text out
+    // without them, and each comes back only if the text needs it.
+    void refitScrollBars();
     // Full hinting for the font and the line pitch that goes with it.
     void fitToFont();
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,6 +101,33 @@ bool WriteAll(const QString &name, const QByteArray &bytes)
 {
     QFile file(name);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// First and last pixel of each run of ink (anything darker than the editor's
+// white) across the area, along rows (Qt::Vertical) or columns
+// (Qt::Horizontal); runs closer than minGap blank lines are one.
+using Span = std::pair<int, int>;
+QList<Span> InkSpans(const QImage &image, const QRect &area, Qt::Orientation along, int minGap)
+{
+    const bool vertical = along == Qt::Vertical;
+    const int first = vertical ? area.top() : area.left();
+    const int last = vertical ? area.bottom() : area.right();
+    QList<Span> spans;
+    int blank = minGap;
+    for (int i = first; i <= last; ++i) {
+        bool ink = false;
+        for (int j = vertical ? area.left() : area.top(); j <= (vertical ? area.right() : area.bottom()) && !ink; ++j)
+            ink = qGray(image.pixel(vertical ? QPoint(j, i) : QPoint(i, j))) < 200;
+        if (!ink) {
+            ++blank;
+            continue;
+        }
+        if (blank >= minGap)
+            spans.append({i, i});
+        spans.last().second = i;
+        blank = 0;
+    }
+    return spans;
 }
 
 // The grid texts a board is shown as: blank below 1, the number otherwise.
@@ -692,6 +720,96 @@ private slots:
         for (std::string_view name : kEditorPanelGroup)
             QVERIFY2(form->control(name)->isHidden(), name.data());
         QVERIFY(form->prevR->isHidden());
+    }
+
+    // What the editor shows after each command, seen in its own pixels: nine
+    // lines whole, without scroll bars, from row 1 and column 1 on, with the
+    // separator lines in the blank space between the blocks of three.
+    void editorShowsTheCombinationWhole_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("take") << "take";
+        QTest::newRow("save") << "save";
+        QTest::newRow("load") << "load";
+    }
+    void editorShowsTheCombinationWhole()
+    {
+        QFETCH(QString, command);
+        openPanel();
+        // Typed to the end of a longer text first, so that the view has to come
+        // back and both scroll bars have to go.
+        QStringList typed = kSolvedLines;
+        for (QString &line : typed)
+            line.remove(u' ');
+        typed << QStringList(3, "12345678901234567890");
+        typeIntoEditor(typed.join(u'\n'));
+        QTRY_VERIFY(form->memo1->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(form->memo1->horizontalScrollBar()->isVisible());
+        form->memo1->ensureCursorVisible();
+        QVERIFY(form->memo1->verticalScrollBar()->value() > 0);
+        QVERIFY(form->memo1->horizontalScrollBar()->value() > 0);
+        typeIntoGrid(BoardFromRows(kSolved));
+        if (command == "take") {
+            QTest::mouseClick(form->Button2, Qt::LeftButton);
+        } else if (command == "save") {
+            script->fileNames = {path("saved.txt")};
+            QTest::mouseClick(form->Button7, Qt::LeftButton);
+        } else {
+            QVERIFY(WriteAll(path("solved.txt"), Join(kSolvedLines, "\r\n")));
+            QTest::mouseDClick(form->memo1->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+            script->fileNames = {path("solved.txt")};
+            QTest::mouseClick(form->Button8, Qt::LeftButton);
+        }
+        QCOMPARE(EditorText(*form->memo1), Join(kSolvedLines, "\r\n"));
+
+        QCoreApplication::sendPostedEvents();  // the scroll bars follow the text through posted events
+        QCoreApplication::processEvents();
+        QVERIFY(!form->memo1->verticalScrollBar()->isVisible());
+        QVERIFY(!form->memo1->horizontalScrollBar()->isVisible());
+        const QImage image = form->memo1->grab().toImage();
+        const QRect inside = form->memo1->rect().adjusted(1, 1, -1, -1);  // within the frame
+        const QList<Span> rows = InkSpans(image, inside, Qt::Vertical, 1);
+        QCOMPARE(rows.size(), 9);
+        QVERIFY2(rows[0].first <= 4, "row 1 is not at the top");
+        QVERIFY2(rows[8].second < inside.bottom(), "row 9 is cut");
+        // Columns: three blocks of three cells, 30 px of blanks between them.
+        const QList<Span> blocks = InkSpans(image, inside, Qt::Horizontal, 10);
+        QCOMPARE(blocks.size(), 3);
+        QVERIFY2(blocks[0].first <= 3, "the first column is not at the left");
+        QVERIFY2(blocks[2].second < inside.right(), "column 9 is cut");
+
+        const QPoint origin = form->memo1->geometry().topLeft();
+        // A line touches neither neighbour: one blank pixel at least on each side.
+        const auto between = [](int line, Span before, Span after) {
+            return before.second + 1 < line && line + 1 < after.first;
+        };
+        const int panel9 = form->control("Panel9")->y() - origin.y();
+        const int panel10 = form->control("Panel10")->y() - origin.y();
+        const int panel11 = form->control("Panel11")->x() - origin.x();
+        const int panel12 = form->control("Panel12")->x() - origin.x();
+        QVERIFY2(between(panel9, rows[2], rows[3]), qPrintable(QString::number(panel9)));
+        QVERIFY2(between(panel10, rows[5], rows[6]), qPrintable(QString::number(panel10)));
+        QVERIFY2(between(panel11, blocks[0], blocks[1]), qPrintable(QString::number(panel11)));
+        QVERIFY2(between(panel12, blocks[1], blocks[2]), qPrintable(QString::number(panel12)));
+    }
+
+    void longerTextsScroll()
+    {
+        openPanel();
+        QStringList lines = kSolvedLines;
+        lines << "123456789" << "   ---   ---   ---   123";
+        const QString name = path("eleven lines.txt");
+        QVERIFY(WriteAll(name, Join(lines, "\r\n")));
+        script->fileNames = {name};
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+        QTRY_VERIFY(form->memo1->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(form->memo1->horizontalScrollBar()->isVisible());
+        QCOMPARE(form->memo1->verticalScrollBar()->value(), 0);
+        QCOMPARE(form->memo1->horizontalScrollBar()->value(), 0);
+        form->memo1->setFocus();
+        form->memo1->moveCursor(QTextCursor::End);
+        QVERIFY(form->memo1->verticalScrollBar()->value() > 0);
+        QVERIFY(form->memo1->horizontalScrollBar()->value() > 0);
     }
 
     void editorLooksAsLaidOut()
