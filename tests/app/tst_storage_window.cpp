@@ -12,6 +12,8 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -67,6 +69,8 @@ const QStringList kEmptyLines(9, QStringLiteral("---   ---   ---   "));
 
 const QString kOpenFilter = QStringLiteral("Комбинации судоку (*.TXT);;Все файлы (*.*)");
 const QString kSaveFilter = QStringLiteral("Комбинации судоку (*.txt)");
+const FileDialogSpec kOpenSpec{kOpenFilter, QStringLiteral("TXT"), QString()};
+const FileDialogSpec kSaveSpec{kSaveFilter, QStringLiteral("txt"), QStringLiteral("комбинация судоку")};
 
 
 QString Rows(const char *fixture) { return QString::fromLatin1(fixture); }
@@ -397,7 +401,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("a directory") << "folder";
-        QTest::newRow("a missing folder") << "missing/комбинация.txt";
+        QTest::newRow("a name too long") << QString(300, u'к') + ".txt";
     }
     void saveFailsOnAFileThatCannotBeCreated()
     {
@@ -475,6 +479,138 @@ private slots:
         // The whole text, every line break as CR LF, not cut at 178.
         QCOMPARE(EditorText(*form->memo1), WithCrLf(content));
         QCOMPARE(form->Label1->text(), label);
+    }
+
+    // The save dialog refuses a name in a folder that does not exist, as it
+    // shows: a warning, and the dialog stays open for another name or a cancel.
+    void saveDialogRefusesAMissingFolder_data()
+    {
+        QTest::addColumn<bool>("thenCancel");
+        QTest::newRow("then cancel") << true;
+        QTest::newRow("then a good name") << false;
+    }
+    void saveDialogRefusesAMissingFolder()
+    {
+        QFETCH(bool, thenCancel);
+        showOnBoard(BoardFromRows(kOther));
+        typeIntoGrid(BoardFromRows(kPuzzle));
+        typeIntoEditor("7");
+        const QString missing = path("missing/комбинация.txt");
+        script->fileNames = {missing, thenCancel ? QString() : path("good.txt")};
+
+        QTest::mouseClick(form->Button7, Qt::LeftButton);
+
+        QCOMPARE(script->shown.size(), 2u);
+        QCOMPARE(script->shown[0].type, Type::SaveFile);
+        QCOMPARE(script->shown[1].type, Type::Warning);
+        QVERIFY2(script->shown[1].text.contains(path("missing")), qPrintable(script->shown[1].text));
+        QVERIFY(!QFileInfo::exists(path("missing")));
+        if (thenCancel) {
+            // Button2Click never ran: nothing was taken, no error box.
+            QCOMPARE(unit.Board, BoardFromRows(kOther));
+            QCOMPARE(form->memo1->text(), QStringLiteral("7"));
+            QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+        } else {
+            QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+            QCOMPARE(ReadAll(path("good.txt")), Join(kPuzzleLines, "\r\n"));
+        }
+    }
+
+    // The name the open dialog gives for "crlf" ("crlf.TXT" with the default
+    // extension) finds the file whatever the case of its name.
+    void loadFindsTheFileWithoutRegardToCase_data()
+    {
+        QTest::addColumn<QString>("onDisk");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("crlf.txt for crlf.TXT") << "crlf.txt" << "crlf.TXT";
+        QTest::newRow("CRLF.TXT for crlf.TXT") << "CRLF.TXT" << "crlf.TXT";
+        QTest::newRow("Crlf.Txt for CRLF.txt") << "Crlf.Txt" << "CRLF.txt";
+    }
+    void loadFindsTheFileWithoutRegardToCase()
+    {
+        QFETCH(QString, onDisk);
+        QFETCH(QString, chosen);
+        QVERIFY(WriteAll(path(onDisk), Join(kPuzzleLines, "\r\n")));
+        script->fileNames = {path(chosen)};
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+        QCOMPARE(script->shown.size(), 1u);
+        QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+    }
+
+    // The real dialogs, not shown: what they accept and which files they list.
+    void openDialogTakesANameWithoutItsExtension_data()
+    {
+        QTest::addColumn<QString>("onDisk");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("crlf for crlf.txt") << "crlf.txt" << "crlf";
+        QTest::newRow("crlf for CRLF.TXT") << "CRLF.TXT" << "crlf";
+        QTest::newRow("CRLF for crlf.txt") << "crlf.txt" << "CRLF";
+        QTest::newRow("exact name") << "crlf.TXT" << "crlf.TXT";
+    }
+    void openDialogTakesANameWithoutItsExtension()
+    {
+        QFETCH(QString, onDisk);
+        QFETCH(QString, typed);
+        QVERIFY(WriteAll(path(onDisk), "1"));
+        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen);
+        dialog.setDirectory(dir->path());
+        dialog.findChild<QLineEdit *>("fileNameEdit")->setText(typed);
+        const ModalBoxGuard guard;
+        dialog.accept();
+        QVERIFY(!guard.closedABox());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedFiles(), QStringList{path(onDisk)});
+        QVERIFY(script->shown.empty());
+    }
+
+    void saveDialogStaysOpenOnAMissingFolder()
+    {
+        FileDialog dialog(kSaveSpec, QFileDialog::AcceptSave);
+        dialog.setDirectory(dir->path());
+        dialog.show();
+        dialog.findChild<QLineEdit *>("fileNameEdit")->setText("missing/комбинация");
+        const ModalBoxGuard guard;
+        dialog.accept();
+        QVERIFY(!guard.closedABox());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(script->shown.size(), 1u);
+        QCOMPARE(script->shown[0].type, Type::Warning);
+        QVERIFY2(script->shown[0].text.contains(path("missing")), qPrintable(script->shown[0].text));
+
+        dialog.findChild<QLineEdit *>("fileNameEdit")->setText("комбинация");
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedFiles(), QStringList{path("комбинация.txt")});
+    }
+
+    void openDialogFiltersListFiles_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("Комбинации судоку") << 0 << QStringList{"CRLF.TXT", "crlf.txt", "mixed.Txt"};
+        QTest::newRow("Все файлы") << 1 << QStringList{"CRLF.TXT", "crlf.txt", "mixed.Txt", "noext", "other.dat"};
+    }
+    void openDialogFiltersListFiles()
+    {
+        QFETCH(int, filter);
+        QFETCH(QStringList, listed);
+        for (const char *name : {"crlf.txt", "CRLF.TXT", "mixed.Txt", "noext", "other.dat"})
+            QVERIFY(WriteAll(path(name), "1"));
+        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen);
+        QCOMPARE(dialog.nameFilters().size(), 2);
+        dialog.selectNameFilter(dialog.nameFilters().at(filter));
+        dialog.setDirectory(dir->path());
+        const auto *model = dialog.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        const auto names = [&] {
+            QStringList seen;
+            const QModelIndex root = model->index(dir->path());
+            for (int row = 0; row < model->rowCount(root); ++row)
+                seen << model->index(row, 0, root).data().toString();
+            seen.sort();
+            return seen;
+        };
+        QTRY_COMPARE(names(), listed);
     }
 
     void loadCancelledEmptiesTheBoard()
@@ -949,6 +1085,28 @@ private slots:
     }
 
 private:
+    // While it lives, a box that Qt's dialog opens on its own (a modal warning
+    // outside the seams) is closed at once instead of waiting for a user.
+    class ModalBoxGuard {
+    public:
+        ModalBoxGuard()
+        {
+            timer_.setInterval(10);
+            QObject::connect(&timer_, &QTimer::timeout, [this] {
+                if (QWidget *box = QApplication::activeModalWidget(); box && box->inherits("QMessageBox")) {
+                    closed_ = true;
+                    box->close();
+                }
+            });
+            timer_.start();
+        }
+        bool closedABox() const { return closed_; }
+
+    private:
+        QTimer timer_;
+        bool closed_ = false;
+    };
+
     // Records the show and hide events of the form's controls.
     class EventLog : public QObject {
     public:
