@@ -79,7 +79,6 @@ public:
     using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
 
     void setPitch(int pitch) { pitch_ = pitch; }
-    int pitch() const { return pitch_; }
 
     QRectF blockBoundingRect(const QTextBlock &block) const override
     {
@@ -148,8 +147,6 @@ QString Memo::text() const
 }
 
 int Memo::storedLength() const { return StoredLengthOf(text()); }
-
-int Memo::linePitch() const { return layout_->pitch(); }
 
 void Memo::replaceText(const QString &text)
 {

@@ -74,8 +74,6 @@ public:
     QString text() const;
     // Length with every line break counted as two characters.
     int storedLength() const;
-    // Pixels from one line to the next.
-    int linePitch() const;
 
     // Replaces the whole text (any of CR LF, CR, LF break lines), not cut,
     // raising a change; the view goes to the start: the first line at the
