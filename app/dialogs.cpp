@@ -1,7 +1,10 @@
 #include "app/dialogs.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -97,6 +100,20 @@ FileDialog::FileDialog(const FileDialogSpec &spec, AcceptMode mode)
     setDefaultSuffix(spec.defaultSuffix);
     if (!spec.suggestedName.isEmpty())
         selectFile(spec.suggestedName);
+    if (mode == QFileDialog::AcceptOpen) {
+        // Qt enables "Open" only for a name that exists as typed; a name found
+        // without regard to case counts too. Runs after Qt's own check.
+        auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        if (name && buttons) {
+            connect(name, &QLineEdit::textChanged, this, [this, buttons](const QString &typed) {
+                QPushButton *open = buttons->button(QDialogButtonBox::Open);
+                const QStringList files = selectedFiles();
+                if (open && !typed.isEmpty() && files.size() == 1 && !FindIgnoringCase(files.constFirst()).isEmpty())
+                    open->setEnabled(true);
+            });
+        }
+    }
 }
 
 QString FileDialog::AllFilesAsStar(QString filter)
@@ -145,7 +162,10 @@ void FileDialog::accept()
             }
         } else if (const QString found = FindIgnoringCase(files.constFirst());
                    !found.isEmpty() && found != files.constFirst()) {
-            selectFile(found);
+            // The name field, which Qt reads again (selectFile leaves a field
+            // that has the focus alone).
+            if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(found);
         }
     }
     QFileDialog::accept();

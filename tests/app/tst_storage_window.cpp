@@ -11,6 +11,7 @@
 #include "support/puzzles.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -554,9 +555,15 @@ private slots:
         QVERIFY(WriteAll(path(onDisk), "1"));
         FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen);
         dialog.setDirectory(dir->path());
-        dialog.findChild<QLineEdit *>("fileNameEdit")->setText(typed);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *name = dialog.findChild<QLineEdit *>("fileNameEdit");
+        name->setFocus();
+        QTest::keyClicks(name, typed);
+        QPushButton *open = dialog.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Open);
+        QVERIFY(open->isEnabled());
         const ModalBoxGuard guard;
-        dialog.accept();
+        QTest::keyClick(name, Qt::Key_Return);
         QVERIFY(!guard.closedABox());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.selectedFiles(), QStringList{path(onDisk)});

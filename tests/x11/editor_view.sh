@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real program on a virtual X server: the editor panel shows the nine
 # lines of a combination whole after the take command, even when it was
-# scrolled to the end of a longer text before: no scroll bars, row 1 and
-# column 1 at the top left, and the four separator lines in the blank space
-# between the blocks of three lines and three cells (pixels of the window).
+# scrolled to the end of a longer text before, and after loading a file: no
+# scroll bars, row 1 and column 1 at the top left, and the four separator
+# lines in the blank space between the blocks of three lines and three cells
+# (pixels of the window). The file is loaded by typing "crlf" for CRLF.TXT;
+# the save dialog refuses a folder that does not exist and stays open.
 # Usage: editor_view.sh VEXILO_EXECUTABLE OUTPUT_DIR
 # On failure the grab is kept as OUTPUT_DIR/x11_editor_view_failure.png.
 
@@ -14,12 +16,19 @@ png="$2/x11_editor_view_failure.png"
 failure_png=$png
 rm -f "$png"
 
+save=(572 210)         # Button7 "Сохранить комбинацию в файл"
+erase=(572 296)        # Button9 "Стереть всё"
 load=(572 254)         # Button8 "Загрузить комбинацию в таблицу"
 show_editor=(677 254)  # Button10 ">>"
 editor=(784 288)       # memo1
 take=(784 388)         # Button2 "Взять комбинацию из таблицы"
 
 start_xvfb
+files="$scratch/files"
+mkdir -p "$files"
+run_helper combination "$files/CRLF.TXT" 53--7---- 6--195--- -98----6- 8---6---3 4--8-3--1 7---2---6 -6----28- \
+  ---419--5 ----8--79
+program_dir=$files
 start_program "$1"
 find_window
 settle "$window" 5
@@ -37,24 +46,56 @@ settle "$window"
 click "$window" "${take[@]}"
 settle "$window"
 
-# The repaint follows the take: grab until the picture is right or the time is up.
-deadline=$((SECONDS + 15))
-while :; do
-  kill -0 "$program_pid" 2>/dev/null || fail "the program exited"
-  if xwd -id "$window" -silent -out "$scratch/window.xwd" 2>"$scratch/xwd.log"; then
-    if report=$(run_helper check-editor "$scratch/window.xwd"); then
-      note "the editor shows the nine lines whole, from the start, between the separator lines"
-      exit 0
+# check_editor WHAT: grabs until the editor looks right or the time is up.
+check_editor() {
+  local deadline=$((SECONDS + 15)) report
+  while :; do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program exited"
+    if xwd -id "$window" -silent -out "$scratch/window.xwd" 2>"$scratch/xwd.log"; then
+      if report=$(run_helper check-editor "$scratch/window.xwd"); then
+        note "after $1 the editor shows the nine lines whole, from the start, between the separator lines"
+        return
+      fi
+    else
+      report="xwd failed: $(cat "$scratch/xwd.log")"
     fi
-  else
-    report="xwd failed: $(cat "$scratch/xwd.log")"
-  fi
-  ((SECONDS < deadline)) || break
-  sleep 0.2
-done
+    ((SECONDS < deadline)) || break
+    sleep 0.2
+  done
+  failure_png=''
+  [[ -s $scratch/window.xwd ]] && run_helper check-editor "$scratch/window.xwd" "$png" >/dev/null
+  echo "$report" >&2
+  [[ -s $png ]] && echo "the grab is in $png" >&2
+  fail "after $1 the editor does not show the combination as it should"
+}
+check_editor "the take"
 
-failure_png=''
-[[ -s $scratch/window.xwd ]] && run_helper check-editor "$scratch/window.xwd" "$png" >/dev/null
-echo "$report" >&2
-[[ -s $png ]] && echo "the grab is in $png" >&2
-fail "the editor does not show the combination as it should"
+# A name in a folder that does not exist: a warning over the save dialog,
+# which stays open; cancelled, nothing is saved and no error box follows.
+click "$window" "${save[@]}"
+wait_window "$program_pid" dialog 'Save As' 10 "the save dialog"
+save_dialog=$found_window
+focus "$save_dialog"
+settle "$window"
+xdotool key ctrl+a && xdotool type --delay 2 "missing/x" || fail "xdotool could not type into the save dialog"
+confirm_dialog "$window" "$save_dialog" 2 && fail "the save dialog accepted a folder that does not exist"
+wait_window "$program_pid" dialog 'Save As' 10 "the warning about the missing folder" "$save_dialog"
+answer_box "$found_window" "the warning about the missing folder"
+run_helper wait-gone "$save_dialog" 0 && fail "the save dialog closed after the warning"
+focus "$save_dialog"
+xdotool key Escape || fail "xdotool could not press Escape"
+wait_gone "$save_dialog" 5 "the save dialog after Escape"
+settle "$window"
+[[ -z $(dialogs_of "$program_pid") ]] || fail "a box after the cancelled save: $(dialogs_of "$program_pid")"
+[[ ! -e $files/missing && ! -e $files/x.txt ]] || fail "something was saved: $(ls "$files")"
+note "the save dialog refused the missing folder and stayed open"
+
+# Erased, the editor is empty: loading opens the dialog, "crlf" finds CRLF.TXT.
+click "$window" "${erase[@]}"
+settle "$window"
+click "$window" "${load[@]}"
+wait_window "$program_pid" dialog Open 10 "the open dialog"
+choose_file "$window" "$found_window" crlf
+settle "$window"
+[[ -z $(dialogs_of "$program_pid") ]] || fail "a box after loading crlf: $(dialogs_of "$program_pid")"
+check_editor "loading crlf (CRLF.TXT)"
