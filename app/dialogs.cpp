@@ -1,6 +1,10 @@
 #include "app/dialogs.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,13 +25,22 @@ std::optional<QString> Dialogs::Answer(Record record)
         script.onShow(script.shown.back());
     if (record.type != Record::Type::OpenFile && record.type != Record::Type::SaveFile)
         return std::nullopt;
-    if (script.fileNames.empty())
-        return std::nullopt;
-    QString name = script.fileNames.front();
-    script.fileNames.pop_front();
-    if (name.isEmpty())
-        return std::nullopt;
-    return name;
+    for (;;) {
+        if (script.fileNames.empty())
+            return std::nullopt;
+        QString name = script.fileNames.front();
+        script.fileNames.pop_front();
+        if (name.isEmpty())
+            return std::nullopt;
+        if (record.type == Record::Type::OpenFile) {
+            const QString found = FileDialog::FindIgnoringCase(name);
+            return found.isEmpty() ? name : found;
+        }
+        const QString refusal = FileDialog::Refusal(name);
+        if (refusal.isEmpty())
+            return name;
+        Answer({Record::Type::Warning, refusal, QString(), Modality::TakesAllInput, {}});
+    }
 }
 
 QString Dialogs::ApplicationTitle()
@@ -66,20 +79,103 @@ void Dialogs::ShowError(const QString &text)
     box.exec();
 }
 
+void Dialogs::Warn(QWidget *dialog, const QString &text)
+{
+    if (script_) {
+        Answer({Record::Type::Warning, text, dialog ? dialog->windowTitle() : QString(), Modality::TakesAllInput, {}});
+        return;
+    }
+    QMessageBox::warning(dialog, dialog ? dialog->windowTitle() : QString(), text);
+}
+
+FileDialog::FileDialog(const FileDialogSpec &spec, AcceptMode mode)
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::HideNameFilterDetails);
+    setAcceptMode(mode);
+    setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (mode == QFileDialog::AcceptSave)
+        setOption(QFileDialog::DontConfirmOverwrite);
+    setNameFilter(AllFilesAsStar(spec.filter));
+    setDefaultSuffix(spec.defaultSuffix);
+    if (!spec.suggestedName.isEmpty())
+        selectFile(spec.suggestedName);
+    if (mode == QFileDialog::AcceptOpen) {
+        // Qt enables "Open" only for a name that exists as typed; a name found
+        // without regard to case counts too. Runs after Qt's own check.
+        auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        if (name && buttons) {
+            connect(name, &QLineEdit::textChanged, this, [this, buttons](const QString &typed) {
+                QPushButton *open = buttons->button(QDialogButtonBox::Open);
+                const QStringList files = selectedFiles();
+                if (open && !typed.isEmpty() && files.size() == 1 && !FindIgnoringCase(files.constFirst()).isEmpty())
+                    open->setEnabled(true);
+            });
+        }
+    }
+}
+
+QString FileDialog::AllFilesAsStar(QString filter)
+{
+    // Qt matches the patterns without regard to case already; "*.*" would
+    // leave out the names without a dot.
+    return filter.replace(QLatin1String("(*.*)"), QLatin1String("(*)"));
+}
+
+QString FileDialog::FindIgnoringCase(const QString &name)
+{
+    const QFileInfo info(name);
+    if (info.exists())
+        return name;
+    const QDir folder = info.dir();
+    if (!folder.exists())
+        return {};
+    const QStringList candidates = folder.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    QString found;
+    for (const QString &candidate : candidates) {
+        if (candidate.compare(info.fileName(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (found.isEmpty() || QFileInfo(candidate).completeBaseName() == info.completeBaseName())
+            found = candidate;
+    }
+    return found.isEmpty() ? QString() : folder.filePath(found);
+}
+
+QString FileDialog::Refusal(const QString &name)
+{
+    const QFileInfo info(name);
+    if (info.dir().exists())
+        return {};
+    return QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+        .arg(QDir::toNativeSeparators(info.absolutePath()));
+}
+
+void FileDialog::accept()
+{
+    const QStringList files = selectedFiles();
+    if (files.size() == 1 && !QFileInfo(files.constFirst()).isDir()) {
+        if (acceptMode() == AcceptSave) {
+            if (const QString refusal = Refusal(files.constFirst()); !refusal.isEmpty()) {
+                Dialogs::Warn(this, refusal);
+                return;
+            }
+        } else if (const QString found = FindIgnoringCase(files.constFirst());
+                   !found.isEmpty() && found != files.constFirst()) {
+            // The name field, which Qt reads again (selectFile leaves a field
+            // that has the focus alone).
+            if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(found);
+        }
+    }
+    QFileDialog::accept();
+}
+
 namespace {
 
 std::optional<QString> RunFileDialog(const FileDialogSpec &spec, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (mode == QFileDialog::AcceptSave)
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(spec.filter);
-    dialog.setDefaultSuffix(spec.defaultSuffix);
-    if (!spec.suggestedName.isEmpty())
-        dialog.selectFile(spec.suggestedName);
+    FileDialog dialog(spec, mode);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -3,6 +3,7 @@
 // file dialogs. While a Script is installed nothing is shown: every box is
 // recorded and answered at once, so no test ever waits on a dialog.
 
+#include <QFileDialog>
 #include <QString>
 
 #include <deque>
@@ -37,11 +38,15 @@ public:
     static std::optional<QString> ChooseOpenFile(const FileDialogSpec &spec);
     static std::optional<QString> ChooseSaveFile(const FileDialogSpec &spec);
 
+    // A warning box over a dialog (error icon, one OK, the dialog's title);
+    // returns when closed.
+    static void Warn(QWidget *dialog, const QString &text);
+
     // The title of the error box: the executable's file name without extension.
     static QString ApplicationTitle();
 
     struct Record {
-        enum class Type { Announcement, Error, OpenFile, SaveFile };
+        enum class Type { Announcement, Error, OpenFile, SaveFile, Warning };
         Type type;
         QString text;   // message text, or the dialog's filter
         QString title;
@@ -50,7 +55,10 @@ public:
     };
 
     // Installed for its lifetime. File dialogs take the next queued name; none
-    // left, or an empty name, answers as a cancel. onShow runs while the box is
+    // left, or an empty name, answers as a cancel. A name the dialog would not
+    // accept (FileDialog::Refusal) is recorded as its warning and the dialog
+    // takes the next name; a name that FileDialog would find without regard
+    // to case is answered as the file found. onShow runs while the box is
     // "open", before the call returns.
     class Script {
     public:
@@ -67,6 +75,33 @@ public:
 private:
     static Script *script_;
     static std::optional<QString> Answer(Record record);
+};
+
+// Qt's own (not the desktop's) file dialog with the old platform's habits:
+// - the filter's patterns match names without regard to case (Qt's own
+//   habit), "*.*" matches every file, with or without a dot, and the combo
+//   box shows the filters' names only;
+// - open: a name that does not exist (after the default extension is added
+//   to a name without one) is looked up in its folder without regard to case;
+// - save: a name in a folder that does not exist is refused with a warning,
+//   and the dialog stays open.
+class FileDialog : public QFileDialog {
+    Q_OBJECT
+
+public:
+    FileDialog(const FileDialogSpec &spec, AcceptMode mode);
+
+    // The file an existing name stands for: itself when it exists, else the
+    // one file of its folder whose name equals it without regard to case
+    // (the exact base name first when several do); empty when there is none.
+    static QString FindIgnoringCase(const QString &name);
+    // Why the save dialog does not take the name (the warning's text), or
+    // empty when it does.
+    static QString Refusal(const QString &name);
+    // Qt's filter with "*.*" as "*".
+    static QString AllFilesAsStar(QString filter);
+
+    void accept() override;
 };
 
 }  // namespace vexilo::ui

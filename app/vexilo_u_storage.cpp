@@ -45,7 +45,8 @@ const FileDialogSpec &SaveDialogSpec()  // sd
     throw UserError(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), name, reason).toStdString());
 }
 
-// The whole file as single-byte text, one character per byte.
+// The whole file as text: UTF-8 where its bytes are well-formed UTF-8, one
+// character per byte elsewhere (DecodeCombinationFile).
 QString LoadCombinationFile(const QString &name)
 {
     // A pipe or a device could block the window or never end: only plain files
@@ -64,7 +65,7 @@ QString LoadCombinationFile(const QString &name)
         FailOnFile("Cannot read file", name, file.errorString());
     if (bytes.size() > kLargestCombinationFile)
         FailOnFile("Cannot open file", name, QStringLiteral("The file is too large for a combination."));
-    return QString::fromLatin1(bytes);
+    return QString::fromStdString(DecodeCombinationFile(std::string_view(bytes.constData(), bytes.size())));
 }
 
 // A save that fails leaves the old file as it was (see SaveWholeFile).
@@ -86,6 +87,9 @@ void SaveCombinationFile(const QString &name, const QString &text)
         FailOnFile("Cannot write file", name, reason);
     }
 }
+
+// The editor's text as the core reads it: UTF-8, LF between lines.
+std::string TextOf(const Memo &memo) { return memo.text().toStdString(); }
 
 }  // namespace
 
@@ -123,9 +127,8 @@ void TForm1::NextRClick(QObject *)
 void TForm1::Button2Click(QObject *)
 {
     ReadBoardFromGrid(setka);
-    memo1->clearSilently();
-    for (const std::string &line : CombinationLines(unit.Board))
-        memo1->addLine(QString::fromStdString(line));
+    const auto maxLength = static_cast<std::size_t>(memo1->maxLength());
+    memo1->replaceText(QString::fromStdString(CombinationForEditor(unit.Board, maxLength)));
     ShowBoard(unit.Board);
     RefreshStatus();
 }
@@ -136,26 +139,26 @@ void TForm1::Button7Click(QObject *Sender)
     if (!file)
         return;
     Button2Click(Sender);
-    SaveCombinationFile(*file, memo1->storedText());
+    SaveCombinationFile(*file, QString::fromStdString(NormalizeLineBreaks(TextOf(*memo1))));
 }
 
 void TForm1::Button8Click(QObject *)
 {
-    if (memo1->lineCount() == 0) {
+    if (CombinationLineCount(TextOf(*memo1)) == 0) {
         if (const std::optional<QString> file = Dialogs::ChooseOpenFile(OpenDialogSpec())) {
             memo1->clearSilently();
-            memo1->setLoadedText(LoadCombinationFile(*file));
+            memo1->replaceText(LoadCombinationFile(*file));
         }
     }
     ClearBoard();
-    ReadCombination(memo1->text().toStdString(), unit.Board);
+    ReadCombination(TextOf(*memo1), unit.Board);
     ShowBoard(unit.Board);
     RefreshStatus();
 }
 
 void TForm1::memo1Change(QObject *)
 {
-    Label1->setText(QStringLiteral("%1 стр.").arg(memo1->lineCount()));
+    Label1->setText(QStringLiteral("%1 стр.").arg(CombinationLineCount(TextOf(*memo1))));
 }
 
 void TForm1::memo1DblClick(QObject *)

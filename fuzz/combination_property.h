@@ -142,12 +142,68 @@ inline std::string BoardDifference(const TJapanBoard &got, const TJapanBoard &wa
     return {};
 }
 
+// The text of a file as the reference reads it: each byte that starts a
+// well-formed UTF-8 sequence other than U+2028, U+2029, U+FDD0 and U+FDD1
+// keeps the sequence; each other byte becomes U+0000..U+00FF of its value.
+inline std::string ReferenceDecode(std::string_view bytes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = ReferenceCodePointLength(bytes, i);
+        const std::string_view sequence = bytes.substr(i, length);
+        const bool separator = sequence == "\u2028" || sequence == "\u2029" || sequence == "\uFDD0" ||
+                               sequence == "\uFDD1";
+        if (length > 1 && !separator) {
+            text += sequence;
+            i += length;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[i++]);
+        if (byte < 0x80) {
+            text += static_cast<char>(byte);
+        } else {
+            text += static_cast<char>(byte < 0xC0 ? 0xC2 : 0xC3);
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return text;
+}
+
+// Empty when DecodeCombinationFile gives the reference's text for bytes, the
+// text is well-formed UTF-8 with the same line breaks, and reading it fills
+// the board exactly as reading the bytes does, stopping at the same place.
+inline std::string CheckDecodeCombinationFile(std::string_view bytes)
+{
+    const std::string text = DecodeCombinationFile(bytes);
+    if (text != ReferenceDecode(bytes))
+        return "DecodeCombinationFile gave '" + Printable(text) + "', expected '" + Printable(ReferenceDecode(bytes)) +
+               "'";
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : ReferenceCodePointLength(text, i);
+        if (length == 1 && static_cast<unsigned char>(text[i]) >= 0x80)
+            return "the decoded text '" + Printable(text) + "' is not well-formed UTF-8";
+        i += length;
+    }
+    if (ReferenceLineCount(text) != ReferenceLineCount(bytes))
+        return "the decoded text has other line breaks than the file";
+    std::string otherError;
+    const CombinationOutcome fromBytes = RunReadCombination(bytes, otherError);
+    const CombinationOutcome fromText = RunReadCombination(text, otherError);
+    if (!otherError.empty())
+        return "threw something other than ConvertError: " + otherError;
+    if (fromText.board != fromBytes.board || fromText.rejected.has_value() != fromBytes.rejected.has_value())
+        return "the decoded text reads differently from the file";
+    return {};
+}
+
 // Empty when ReadCombination behaves on text as it must: only digits 1..9 are
 // written, and the board and the error (a ConvertError naming the one
 // rejected character) are exactly the reference reader's; the same text with
 // its line breaks written as CR LF reads the same; a text read without error
 // is written back by BoardToCombination as 178 bytes that read back to the
-// same board; CombinationLineCount equals the reference count. Otherwise a
+// same board, and the editor's combination (CombinationForEditor under the
+// editor's limit of 178) is that text; CombinationLineCount equals the
+// reference count. Otherwise a
 // description of the first fault seen.
 inline std::string CheckReadCombination(std::string_view text)
 {
@@ -183,6 +239,8 @@ inline std::string CheckReadCombination(std::string_view text)
             return "the written combination '" + Printable(written) + "' does not read back";
         if (CombinationLineCount(written) != 9)
             return "the written combination does not count 9 lines";
+        if (CombinationForEditor(got.board, 178) != written)
+            return "the editor's combination differs from BoardToCombination";
     }
 
     const std::size_t lines = ReferenceLineCount(text);

@@ -1,5 +1,7 @@
-// libFuzzer target: ReadCombination, BoardToCombination and
-// CombinationLineCount on arbitrary bytes (see combination_property.h).
+// libFuzzer target: the combination text as the window uses it, on arbitrary
+// bytes taken as a file (DecodeCombinationFile) and as the editor's text
+// (ReadCombination, BoardToCombination, CombinationForEditor,
+// CombinationLineCount); see combination_property.h.
 
 #include "fuzz/combination_property.h"
 
@@ -10,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
+    vexilo::fuzz::AbortOnViolation(vexilo::fuzz::CheckDecodeCombinationFile(text));
     vexilo::fuzz::AbortOnViolation(vexilo::fuzz::CheckReadCombination(text));
     return 0;
 }

@@ -61,6 +61,14 @@ std::size_t CodePointLength(std::string_view text, std::size_t pos)
     return length;
 }
 
+// U+2028 LINE SEPARATOR, U+2029 PARAGRAPH SEPARATOR and the noncharacters
+// U+FDD0, U+FDD1, as UTF-8.
+bool IsEditorSeparator(std::string_view sequence)
+{
+    return sequence == "\xE2\x80\xA8" || sequence == "\xE2\x80\xA9" || sequence == "\xEF\xB7\x90" ||
+           sequence == "\xEF\xB7\x91";
+}
+
 }  // namespace
 
 std::array<std::string, 9> CombinationLines(const TJapanBoard &board)
@@ -91,6 +99,42 @@ std::string BoardToCombination(const TJapanBoard &board)
         if (i > 0)
             text += kLineBreak;
         text += lines[i];
+    }
+    return text;
+}
+
+std::string CombinationForEditor(const TJapanBoard &board, std::size_t maxLength)
+{
+    std::string text = BoardToCombination(board);
+    text += kLineBreak;
+    if (text.size() > maxLength) {
+        // A break cut in two would leave a lone CR: the editor drops it whole.
+        const bool splitsABreak = maxLength > 0 && text[maxLength - 1] == '\r';
+        text.resize(splitsABreak ? maxLength - 1 : maxLength);
+    }
+    return text;
+}
+
+std::string DecodeCombinationFile(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t length = CodePointLength(bytes, pos);
+        const std::string_view sequence = bytes.substr(pos, length);
+        if (length > 1 && !IsEditorSeparator(sequence)) {
+            text += sequence;
+            pos += length;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[pos]);
+        if (byte < 0x80) {
+            text += static_cast<char>(byte);
+        } else {
+            text += static_cast<char>(0xC0 | (byte >> 6));
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+        ++pos;
     }
     return text;
 }

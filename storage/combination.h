@@ -5,6 +5,7 @@
 #include "board/board.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,23 @@ std::array<std::string, 9> CombinationLines(const TJapanBoard &board);
 // The nine lines of CombinationLines joined by CR LF, with no line break after
 // the ninth: 178 bytes for a board of digits and empty cells.
 std::string BoardToCombination(const TJapanBoard &board);
+
+// The combination of the board as the editor holds it after taking the board:
+// the nine lines of CombinationLines added one by one, each followed by CR LF,
+// under the editor's limit of maxLength characters. Whatever goes beyond the
+// limit is cut off, and a CR LF that does not fit whole is left out, so a
+// board of digits and empty cells gives BoardToCombination whole (178
+// characters) under a limit of 178; a longer text (a value outside 1..9) loses
+// its end.
+std::string CombinationForEditor(const TJapanBoard &board, std::size_t maxLength);
+
+// The text of a combination file, as UTF-8: every well-formed UTF-8 sequence
+// (the system's code page) stands for its own character, and every other byte
+// for the character of the same value (a one-byte, Latin-1 reading). ASCII
+// comes through unchanged. The sequences of U+2028, U+2029, U+FDD0 and U+FDD1,
+// which a text editor would take as breaks or marks of its own, are read byte
+// by byte too, so that the only line breaks of the result are its CR and LF.
+std::string DecodeCombinationFile(std::string_view bytes);
 
 // The text with every line break (CR LF, a lone CR, a lone LF) written as CR LF.
 std::string NormalizeLineBreaks(std::string_view text);

@@ -70,12 +70,51 @@ void ShapeWidget::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+// The plain layout puts lines the sum of the font's ascent and descent apart,
+// rounded up: one pixel more than the old platform for a font with fractional
+// metrics. This one puts line i of every block i * pitch below the block's top
+// and makes a block pitch high per line.
+class Memo::PitchLayout : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+    void setPitch(int pitch) { pitch_ = pitch; }
+
+    QRectF blockBoundingRect(const QTextBlock &block) const override
+    {
+        QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
+        if (rect.isNull() || pitch_ <= 0)
+            return rect;
+        const QTextLayout *layout = block.layout();
+        const int lines = layout->lineCount();
+        for (int i = 0; i < lines; ++i) {
+            QTextLine line = layout->lineAt(i);
+            if (line.y() != qreal(i) * pitch_)
+                line.setPosition(QPointF(line.x(), qreal(i) * pitch_));
+        }
+        qreal height = qreal(lines) * pitch_;
+        if (!block.next().isValid())
+            height += document()->documentMargin();
+        rect.setHeight(height);
+        return rect;
+    }
+
+private:
+    int pitch_ = 0;
+};
+
 Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
 {
+    auto *document = new QTextDocument(this);
+    layout_ = new PitchLayout(document);
+    document->setDocumentLayout(layout_);
+    document->setDocumentMargin(0);
+    setDocument(document);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(true);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
+    fitToFont();
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!silent_)
             emit changed();
@@ -109,48 +148,50 @@ QString Memo::text() const
 
 int Memo::storedLength() const { return StoredLengthOf(text()); }
 
-int Memo::lineCount() const
+void Memo::replaceText(const QString &text)
 {
-    const QString all = text();
-    if (all.isEmpty())
-        return 0;
-    const int breaks = static_cast<int>(all.count(u'\n'));
-    return all.endsWith(u'\n') ? breaks : breaks + 1;
+    setPlainText(text);  // the cursor before the first character, the view at the start
+    refitScrollBars();
 }
 
-QString Memo::storedText() const
+void Memo::refitScrollBars()
 {
-    QString stored = text();
-    stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return stored;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void Memo::addLine(const QString &line)
+void Memo::showEvent(QShowEvent *event)
 {
-    QString all = text() + WithLfBreaks(line) + u'\n';
-    if (maxLength_ > 0) {
-        // Cut to maxLength stored characters; a break that does not fit whole is dropped.
-        int length = 0;
-        qsizetype keep = 0;
-        for (; keep < all.size(); ++keep) {
-            const int cost = all[keep] == u'\n' ? 2 : 1;
-            if (length + cost > maxLength_)
-                break;
-            length += cost;
-        }
-        all.truncate(keep);
-    }
-    setPlainText(all);
-    moveCursor(QTextCursor::End);
+    QPlainTextEdit::showEvent(event);
+    refitScrollBars();
 }
-
-void Memo::setLoadedText(const QString &text) { setPlainText(WithLfBreaks(text)); }
 
 void Memo::clearSilently()
 {
     silent_ = true;
     clear();
     silent_ = false;
+}
+
+void Memo::fitToFont()
+{
+    if (font().hintingPreference() != QFont::PreferFullHinting) {
+        QFont hinted = font();
+        hinted.setHintingPreference(QFont::PreferFullHinting);
+        setFont(hinted);  // comes back here through the font change
+        return;
+    }
+    layout_->setPitch(QFontMetrics(font()).height());
+    document()->markContentsDirty(0, document()->characterCount());
+}
+
+void Memo::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToFont();
 }
 
 int Memo::room() const

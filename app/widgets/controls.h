@@ -54,8 +54,13 @@ private:
 
 // The multi-line editor of the side panel. Its length is counted as the file
 // will hold it, a line break as the two characters CR LF; typing (keys and
-// input-method commits) and pasting stop at maxLength, and so does addLine.
-// setLoadedText is not cut. Tab moves the focus on instead of typing a tab.
+// input-method commits) and pasting stop at maxLength. replaceText is not cut.
+// Tab moves the focus on instead of typing a tab.
+// Glyphs sit on whole pixels (full hinting) and lines are the font's rounded
+// ascent plus descent apart, as the old platform's editor drew them: the
+// fixed-width font at 16 px then gives 10 px per character and 18 px per line,
+// so nine lines of 18 characters fill 180 x 162 px from the top-left corner
+// inside the frame, with no margin.
 class Memo : public QPlainTextEdit {
     Q_OBJECT
 
@@ -69,24 +74,22 @@ public:
     QString text() const;
     // Length with every line break counted as two characters.
     int storedLength() const;
-    // Lines of the text, not counting an empty last line after a final break.
-    int lineCount() const;
-    // The text with CR LF line breaks, as it is saved.
-    QString storedText() const;
 
-    // Adds a line at the end, followed by a line break, cut at maxLength.
-    void addLine(const QString &line);
-    // Replaces the whole text (any of CR LF, CR, LF break lines); not cut.
-    void setLoadedText(const QString &text);
+    // Replaces the whole text (any of CR LF, CR, LF break lines), not cut,
+    // raising a change; the view goes to the start: the first line at the
+    // top, the first column at the left, the cursor before the first character.
+    void replaceText(const QString &text);
     // Empties the editor without raising a change.
     void clearSilently();
 
 signals:
-    // The text changed by typing, pasting, adding a line or loading.
+    // The text changed by typing, pasting or replacing.
     void changed();
     void doubleClicked();
 
 protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -99,7 +102,15 @@ private:
     // U+2029) as LF.
     QString cutToRoom(QString text) const;
     void insertCut(const QString &text);
+    // Scroll bars shown for a longer text can keep each other up, each
+    // narrowing the view so that the other is needed: lays the text out
+    // without them, and each comes back only if the text needs it.
+    void refitScrollBars();
+    // Full hinting for the font and the line pitch that goes with it.
+    void fitToFont();
 
+    class PitchLayout;
+    PitchLayout *layout_ = nullptr;
     int maxLength_ = 0;  // 0: no limit
     bool silent_ = false;
 };

@@ -6,14 +6,19 @@
 #include "app/layout.h"
 #include "app/vexilo_u.h"
 #include "board/status.h"
+#include "storage/combination.h"
 #include "support/board_fixture.h"
 #include "support/puzzles.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,6 +73,8 @@ const QStringList kEmptyLines(9, QStringLiteral("---   ---   ---   "));
 
 const QString kOpenFilter = QStringLiteral("Комбинации судоку (*.TXT);;Все файлы (*.*)");
 const QString kSaveFilter = QStringLiteral("Комбинации судоку (*.txt)");
+const FileDialogSpec kOpenSpec{kOpenFilter, QStringLiteral("TXT"), QString()};
+const FileDialogSpec kSaveSpec{kSaveFilter, QStringLiteral("txt"), QStringLiteral("комбинация судоку")};
 
 
 QString Rows(const char *fixture) { return QString::fromLatin1(fixture); }
@@ -78,6 +85,16 @@ QByteArray Join(const QStringList &lines, const char *lineBreak) { return lines.
 QByteArray WithCrLf(QByteArray text)
 {
     return text.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+}
+
+// The editor's text as UTF-8 with CR LF line breaks.
+QByteArray EditorText(const Memo &memo) { return WithCrLf(memo.text().toUtf8()); }
+
+// A file's bytes as the editor shows them (UTF-8 where well-formed, one
+// character per byte elsewhere), as UTF-8 with CR LF line breaks.
+QByteArray AsLoaded(const QByteArray &content)
+{
+    return WithCrLf(QByteArray::fromStdString(DecodeCombinationFile(content.toStdString())));
 }
 
 QByteArray ReadAll(const QString &name)
@@ -98,6 +115,33 @@ bool WriteAll(const QString &name, const QByteArray &bytes)
 QStringList AllEntries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// First and last pixel of each run of ink (anything darker than the editor's
+// white) across the area, along rows (Qt::Vertical) or columns
+// (Qt::Horizontal); runs closer than minGap blank lines are one.
+using Span = std::pair<int, int>;
+QList<Span> InkSpans(const QImage &image, const QRect &area, Qt::Orientation along, int minGap)
+{
+    const bool vertical = along == Qt::Vertical;
+    const int first = vertical ? area.top() : area.left();
+    const int last = vertical ? area.bottom() : area.right();
+    QList<Span> spans;
+    int blank = minGap;
+    for (int i = first; i <= last; ++i) {
+        bool ink = false;
+        for (int j = vertical ? area.left() : area.top(); j <= (vertical ? area.right() : area.bottom()) && !ink; ++j)
+            ink = qGray(image.pixel(vertical ? QPoint(j, i) : QPoint(i, j))) < 200;
+        if (!ink) {
+            ++blank;
+            continue;
+        }
+        if (blank >= minGap)
+            spans.append({i, i});
+        spans.last().second = i;
+        blank = 0;
+    }
+    return spans;
 }
 
 // The grid texts a board is shown as: blank below 1, the number otherwise.
@@ -270,9 +314,9 @@ private slots:
         QCOMPARE(TabColours(*form), TabColoursOf(board));
         QCOMPARE(form->memo1->toPlainText().split(u'\n'), lines);
         QCOMPARE(form->Label1->text(), QStringLiteral("9 стр."));
-        const QString stored = form->memo1->storedText();
+        const QByteArray stored = EditorText(*form->memo1);
         QCOMPARE(stored.size(), 178);
-        QCOMPARE(stored.toLatin1(), Join(lines, "\r\n"));
+        QCOMPARE(stored, Join(lines, "\r\n"));
     }
 
     void takeCutsALongerCombinationAt178()
@@ -286,7 +330,7 @@ private slots:
         lines[0] = "1234   678   912   ";
         const QByteArray whole = Join(lines, "\r\n");
         QCOMPARE(whole.size(), 179);
-        QCOMPARE(form->memo1->storedText().toLatin1(), whole.left(178));
+        QCOMPARE(EditorText(*form->memo1), whole.left(178));
         QCOMPARE(form->Label1->text(), QStringLiteral("9 стр."));
     }
 
@@ -367,7 +411,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("a directory") << "folder";
-        QTest::newRow("a missing folder") << "missing/комбинация.txt";
+        QTest::newRow("a name too long") << QString(300, u'к') + ".txt";
     }
     void saveFailsOnAFileThatCannotBeCreated()
     {
@@ -545,8 +589,146 @@ private slots:
         QCOMPARE(TabColours(*form), TabColoursOf(expected));
         QCOMPARE(unit.BoxProduct, ComputeBoxProducts(expected));
         // The whole text, every line break as CR LF, not cut at 178.
-        QCOMPARE(form->memo1->storedText().toLatin1(), WithCrLf(content));
+        QCOMPARE(EditorText(*form->memo1), WithCrLf(content));
         QCOMPARE(form->Label1->text(), label);
+    }
+
+    // The save dialog refuses a name in a folder that does not exist, as it
+    // shows: a warning, and the dialog stays open for another name or a cancel.
+    void saveDialogRefusesAMissingFolder_data()
+    {
+        QTest::addColumn<bool>("thenCancel");
+        QTest::newRow("then cancel") << true;
+        QTest::newRow("then a good name") << false;
+    }
+    void saveDialogRefusesAMissingFolder()
+    {
+        QFETCH(bool, thenCancel);
+        showOnBoard(BoardFromRows(kOther));
+        typeIntoGrid(BoardFromRows(kPuzzle));
+        typeIntoEditor("7");
+        const QString missing = path("missing/комбинация.txt");
+        script->fileNames = {missing, thenCancel ? QString() : path("good.txt")};
+
+        QTest::mouseClick(form->Button7, Qt::LeftButton);
+
+        QCOMPARE(script->shown.size(), 2u);
+        QCOMPARE(script->shown[0].type, Type::SaveFile);
+        QCOMPARE(script->shown[1].type, Type::Warning);
+        QVERIFY2(script->shown[1].text.contains(path("missing")), qPrintable(script->shown[1].text));
+        QVERIFY(!QFileInfo::exists(path("missing")));
+        if (thenCancel) {
+            // Button2Click never ran: nothing was taken, no error box.
+            QCOMPARE(unit.Board, BoardFromRows(kOther));
+            QCOMPARE(form->memo1->text(), QStringLiteral("7"));
+            QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+        } else {
+            QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+            QCOMPARE(ReadAll(path("good.txt")), Join(kPuzzleLines, "\r\n"));
+        }
+    }
+
+    // The name the open dialog gives for "crlf" ("crlf.TXT" with the default
+    // extension) finds the file whatever the case of its name.
+    void loadFindsTheFileWithoutRegardToCase_data()
+    {
+        QTest::addColumn<QString>("onDisk");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("crlf.txt for crlf.TXT") << "crlf.txt" << "crlf.TXT";
+        QTest::newRow("CRLF.TXT for crlf.TXT") << "CRLF.TXT" << "crlf.TXT";
+        QTest::newRow("Crlf.Txt for CRLF.txt") << "Crlf.Txt" << "CRLF.txt";
+    }
+    void loadFindsTheFileWithoutRegardToCase()
+    {
+        QFETCH(QString, onDisk);
+        QFETCH(QString, chosen);
+        QVERIFY(WriteAll(path(onDisk), Join(kPuzzleLines, "\r\n")));
+        script->fileNames = {path(chosen)};
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+        QCOMPARE(script->shown.size(), 1u);
+        QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+    }
+
+    // The real dialogs, not shown: what they accept and which files they list.
+    void openDialogTakesANameWithoutItsExtension_data()
+    {
+        QTest::addColumn<QString>("onDisk");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("crlf for crlf.txt") << "crlf.txt" << "crlf";
+        QTest::newRow("crlf for CRLF.TXT") << "CRLF.TXT" << "crlf";
+        QTest::newRow("CRLF for crlf.txt") << "crlf.txt" << "CRLF";
+        QTest::newRow("exact name") << "crlf.TXT" << "crlf.TXT";
+    }
+    void openDialogTakesANameWithoutItsExtension()
+    {
+        QFETCH(QString, onDisk);
+        QFETCH(QString, typed);
+        QVERIFY(WriteAll(path(onDisk), "1"));
+        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen);
+        dialog.setDirectory(dir->path());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *name = dialog.findChild<QLineEdit *>("fileNameEdit");
+        name->setFocus();
+        QTest::keyClicks(name, typed);
+        QPushButton *open = dialog.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Open);
+        QVERIFY(open->isEnabled());
+        const ModalBoxGuard guard;
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(!guard.closedABox());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedFiles(), QStringList{path(onDisk)});
+        QVERIFY(script->shown.empty());
+    }
+
+    void saveDialogStaysOpenOnAMissingFolder()
+    {
+        FileDialog dialog(kSaveSpec, QFileDialog::AcceptSave);
+        dialog.setDirectory(dir->path());
+        dialog.show();
+        dialog.findChild<QLineEdit *>("fileNameEdit")->setText("missing/комбинация");
+        const ModalBoxGuard guard;
+        dialog.accept();
+        QVERIFY(!guard.closedABox());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(script->shown.size(), 1u);
+        QCOMPARE(script->shown[0].type, Type::Warning);
+        QVERIFY2(script->shown[0].text.contains(path("missing")), qPrintable(script->shown[0].text));
+
+        dialog.findChild<QLineEdit *>("fileNameEdit")->setText("комбинация");
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedFiles(), QStringList{path("комбинация.txt")});
+    }
+
+    void openDialogFiltersListFiles_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("Комбинации судоку") << 0 << QStringList{"CRLF.TXT", "crlf.txt", "mixed.Txt"};
+        QTest::newRow("Все файлы") << 1 << QStringList{"CRLF.TXT", "crlf.txt", "mixed.Txt", "noext", "other.dat"};
+    }
+    void openDialogFiltersListFiles()
+    {
+        QFETCH(int, filter);
+        QFETCH(QStringList, listed);
+        for (const char *name : {"crlf.txt", "CRLF.TXT", "mixed.Txt", "noext", "other.dat"})
+            QVERIFY(WriteAll(path(name), "1"));
+        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen);
+        QCOMPARE(dialog.nameFilters().size(), 2);
+        dialog.selectNameFilter(dialog.nameFilters().at(filter));
+        dialog.setDirectory(dir->path());
+        const auto *model = dialog.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        const auto names = [&] {
+            QStringList seen;
+            const QModelIndex root = model->index(dir->path());
+            for (int row = 0; row < model->rowCount(root); ++row)
+                seen << model->index(row, 0, root).data().toString();
+            seen.sort();
+            return seen;
+        };
+        QTRY_COMPARE(names(), listed);
     }
 
     void loadCancelledEmptiesTheBoard()
@@ -593,7 +775,10 @@ private slots:
         QTest::newRow("a sign") << QByteArray("-+1") << "+" << QString();
         QTest::newRow("a non-breaking space") << QByteArray("5\xA0" "6") << "\u00A0" << "5";
         QTest::newRow("a binary byte") << QByteArray("98\x80") << "\u0080" << "98";
-        QTest::newRow("UTF-8 Cyrillic, one character per byte") << QByteArray("12\xD0\xA0") << "\u00D0" << "12";
+        QTest::newRow("UTF-8 Cyrillic, named whole") << QByteArray("12\xD0\xA0") << "\u0420" << "12";
+        QTest::newRow("a lone UTF-8 lead byte") << QByteArray("12\xD0" "5") << "\u00D0" << "12";
+        QTest::newRow("a line separator, one character per byte") << QByteArray("3\xE2\x80\xA8" "4") << "\u00E2"
+                                                                  << "3";
         QTest::newRow("in the ninth line") << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9?") << "?"
                                            << "1\n2\n3\n4\n5\n6\n7\n8\n9";
     }
@@ -619,7 +804,7 @@ private slots:
         QCOMPARE(GridTexts(*form), TextsOf(BoardFromRows(kSolved)));
         QCOMPARE(TabColours(*form), TabColoursOf(BoardFromRows(kSolved)));
         QCOMPARE(unit.BoxProduct, ComputeBoxProducts(BoardFromRows(kSolved)));
-        QCOMPARE(form->memo1->storedText().toLatin1(), WithCrLf(content));  // kept for correcting
+        QCOMPARE(EditorText(*form->memo1), AsLoaded(content));  // kept for correcting
     }
 
     void loadOfNulBytesEndsInTheErrorBox()
@@ -745,14 +930,11 @@ private slots:
         QCOMPARE(seen, labels);
     }
 
-    void lineCountFollowsAddedAndLoadedLines()
+    void lineCountFollowsReplacedText()
     {
-        form->memo1->addLine("1");
-        QCOMPARE(form->Label1->text(), QStringLiteral("1 стр."));
-        form->memo1->addLine("");
-        QCOMPARE(form->Label1->text(), QStringLiteral("2 стр."));
-        form->memo1->clearSilently();
-        form->memo1->setLoadedText("a\r\nb\rc\nd");
+        QSignalSpy changes(form->memo1, &Memo::changed);
+        form->memo1->replaceText("a\r\nb\rc\nd\n");
+        QCOMPARE(changes.count(), 1);
         QCOMPARE(form->Label1->text(), QStringLiteral("4 стр."));
     }
 
@@ -794,6 +976,96 @@ private slots:
         QVERIFY(form->prevR->isHidden());
     }
 
+    // What the editor shows after each command, seen in its own pixels: nine
+    // lines whole, without scroll bars, from row 1 and column 1 on, with the
+    // separator lines in the blank space between the blocks of three.
+    void editorShowsTheCombinationWhole_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("take") << "take";
+        QTest::newRow("save") << "save";
+        QTest::newRow("load") << "load";
+    }
+    void editorShowsTheCombinationWhole()
+    {
+        QFETCH(QString, command);
+        openPanel();
+        // Typed to the end of a longer text first, so that the view has to come
+        // back and both scroll bars have to go.
+        QStringList typed = kSolvedLines;
+        for (QString &line : typed)
+            line.remove(u' ');
+        typed << QStringList(3, "12345678901234567890");
+        typeIntoEditor(typed.join(u'\n'));
+        QTRY_VERIFY(form->memo1->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(form->memo1->horizontalScrollBar()->isVisible());
+        form->memo1->ensureCursorVisible();
+        QVERIFY(form->memo1->verticalScrollBar()->value() > 0);
+        QVERIFY(form->memo1->horizontalScrollBar()->value() > 0);
+        typeIntoGrid(BoardFromRows(kSolved));
+        if (command == "take") {
+            QTest::mouseClick(form->Button2, Qt::LeftButton);
+        } else if (command == "save") {
+            script->fileNames = {path("saved.txt")};
+            QTest::mouseClick(form->Button7, Qt::LeftButton);
+        } else {
+            QVERIFY(WriteAll(path("solved.txt"), Join(kSolvedLines, "\r\n")));
+            QTest::mouseDClick(form->memo1->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+            script->fileNames = {path("solved.txt")};
+            QTest::mouseClick(form->Button8, Qt::LeftButton);
+        }
+        QCOMPARE(EditorText(*form->memo1), Join(kSolvedLines, "\r\n"));
+
+        QCoreApplication::sendPostedEvents();  // the scroll bars follow the text through posted events
+        QCoreApplication::processEvents();
+        QVERIFY(!form->memo1->verticalScrollBar()->isVisible());
+        QVERIFY(!form->memo1->horizontalScrollBar()->isVisible());
+        const QImage image = form->memo1->grab().toImage();
+        const QRect inside = form->memo1->rect().adjusted(1, 1, -1, -1);  // within the frame
+        const QList<Span> rows = InkSpans(image, inside, Qt::Vertical, 1);
+        QCOMPARE(rows.size(), 9);
+        QVERIFY2(rows[0].first <= 4, "row 1 is not at the top");
+        QVERIFY2(rows[8].second < inside.bottom(), "row 9 is cut");
+        // Columns: three blocks of three cells, 30 px of blanks between them.
+        const QList<Span> blocks = InkSpans(image, inside, Qt::Horizontal, 10);
+        QCOMPARE(blocks.size(), 3);
+        QVERIFY2(blocks[0].first <= 3, "the first column is not at the left");
+        QVERIFY2(blocks[2].second < inside.right(), "column 9 is cut");
+
+        const QPoint origin = form->memo1->geometry().topLeft();
+        // A line touches neither neighbour: one blank pixel at least on each side.
+        const auto between = [](int line, Span before, Span after) {
+            return before.second + 1 < line && line + 1 < after.first;
+        };
+        const int panel9 = form->control("Panel9")->y() - origin.y();
+        const int panel10 = form->control("Panel10")->y() - origin.y();
+        const int panel11 = form->control("Panel11")->x() - origin.x();
+        const int panel12 = form->control("Panel12")->x() - origin.x();
+        QVERIFY2(between(panel9, rows[2], rows[3]), qPrintable(QString::number(panel9)));
+        QVERIFY2(between(panel10, rows[5], rows[6]), qPrintable(QString::number(panel10)));
+        QVERIFY2(between(panel11, blocks[0], blocks[1]), qPrintable(QString::number(panel11)));
+        QVERIFY2(between(panel12, blocks[1], blocks[2]), qPrintable(QString::number(panel12)));
+    }
+
+    void longerTextsScroll()
+    {
+        openPanel();
+        QStringList lines = kSolvedLines;
+        lines << "123456789" << "   ---   ---   ---   123";
+        const QString name = path("eleven lines.txt");
+        QVERIFY(WriteAll(name, Join(lines, "\r\n")));
+        script->fileNames = {name};
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+        QTRY_VERIFY(form->memo1->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(form->memo1->horizontalScrollBar()->isVisible());
+        QCOMPARE(form->memo1->verticalScrollBar()->value(), 0);
+        QCOMPARE(form->memo1->horizontalScrollBar()->value(), 0);
+        form->memo1->setFocus();
+        form->memo1->moveCursor(QTextCursor::End);
+        QVERIFY(form->memo1->verticalScrollBar()->value() > 0);
+        QVERIFY(form->memo1->horizontalScrollBar()->value() > 0);
+    }
+
     void editorLooksAsLaidOut()
     {
         const QFont font = form->memo1->font();
@@ -831,7 +1103,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, after);
         openPanel();
-        form->memo1->setLoadedText(before);
+        form->memo1->replaceText(before);
         form->memo1->moveCursor(QTextCursor::End);
         typeIntoEditor(typed);
         QCOMPARE(form->memo1->toPlainText(), after);
@@ -855,7 +1127,7 @@ private slots:
         QFETCH(QString, text);
         openPanel();
         const QString full(178, u'-');
-        form->memo1->setLoadedText(full);
+        form->memo1->replaceText(full);
         form->memo1->moveCursor(QTextCursor::End);
         QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
         QApplication::sendEvent(form->memo1, &press);
@@ -866,7 +1138,7 @@ private slots:
     void inputMethodCommitsStopAt178()
     {
         openPanel();
-        form->memo1->setLoadedText(QString(176, u'-'));
+        form->memo1->replaceText(QString(176, u'-'));
         form->memo1->moveCursor(QTextCursor::End);
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("абв"));
@@ -878,7 +1150,7 @@ private slots:
     void typingReplacesASelectionWithinTheLimit()
     {
         openPanel();
-        form->memo1->setLoadedText(QString(178, u'-'));
+        form->memo1->replaceText(QString(178, u'-'));
         QTextCursor cursor = form->memo1->textCursor();
         cursor.setPosition(0);
         cursor.setPosition(2, QTextCursor::KeepAnchor);
@@ -908,7 +1180,7 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, after);
         openPanel();
-        form->memo1->setLoadedText(before);
+        form->memo1->replaceText(before);
         form->memo1->moveCursor(QTextCursor::End);
         QGuiApplication::clipboard()->setText(pasted);
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), pasted);
@@ -925,12 +1197,34 @@ private slots:
         QVERIFY(WriteAll(name, content));
         script->fileNames = {name};
         QTest::mouseClick(form->Button8, Qt::LeftButton);
-        QCOMPARE(form->memo1->storedText().toLatin1(), content);
+        QCOMPARE(EditorText(*form->memo1), content);
         QCOMPARE(form->memo1->storedLength(), content.size());
         QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
     }
 
 private:
+    // While it lives, a box that Qt's dialog opens on its own (a modal warning
+    // outside the seams) is closed at once instead of waiting for a user.
+    class ModalBoxGuard {
+    public:
+        ModalBoxGuard()
+        {
+            timer_.setInterval(10);
+            QObject::connect(&timer_, &QTimer::timeout, [this] {
+                if (QWidget *box = QApplication::activeModalWidget(); box && box->inherits("QMessageBox")) {
+                    closed_ = true;
+                    box->close();
+                }
+            });
+            timer_.start();
+        }
+        bool closedABox() const { return closed_; }
+
+    private:
+        QTimer timer_;
+        bool closed_ = false;
+    };
+
     // Records the show and hide events of the form's controls.
     class EventLog : public QObject {
     public:

@@ -104,6 +104,7 @@ TEST_P(CombinationInput, ReadsLikeTheReferenceAndNamesOneCharacter)
     }
     EXPECT_EQ(board, BoardFromRows(row.board));
     EXPECT_EQ(fuzz::CheckReadCombination(row.text), "");
+    EXPECT_EQ(fuzz::CheckDecodeCombinationFile(row.text), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, CombinationInput, ::testing::Values(
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Hostile, CombinationInput, ::testing::Values(
     CombinationRow{"TruncatedSequenceAtTheEnd", "3\xE2\x82", "3", "\xE2"sv},
     CombinationRow{"NulByte", "5\0"sv, "5", "\0"sv},
     CombinationRow{"TabInRowNine", "\n\n\n\n\n\n\n\n7\t", "-\n-\n-\n-\n-\n-\n-\n-\n7", "\t"sv},
-    CombinationRow{"SignIsNoCell", "+5", "", "+"sv}),
+    CombinationRow{"SignIsNoCell", "+5", "", "+"sv},
+    CombinationRow{"LineSeparatorIsNoBreak", "1\xE2\x80\xA8" "2", "1", "\xE2\x80\xA8"sv}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- solved-grid database ------------------------------------------------------

@@ -124,6 +124,84 @@ TEST(WriteCombination, BoardOfDigitsGivesExactly178Bytes)
     }
 }
 
+// ---- the combination in the editor ----
+
+struct EditorCase {
+    const char *name;
+    TJapanBoard board;
+    std::size_t maxLength;
+    std::string expected;
+};
+
+void PrintTo(const EditorCase &c, std::ostream *out) { *out << c.name; }
+
+class EditorCombination : public ::testing::TestWithParam<EditorCase> {};
+
+TEST_P(EditorCombination, IsTheLinesWithBreaksCutToTheLimit)
+{
+    const EditorCase &c = GetParam();
+    EXPECT_EQ(CombinationForEditor(c.board, c.maxLength), c.expected);
+}
+
+// Row 1 nineteen characters longer than usual: the CR LF after row 8 then
+// starts at character 178 and does not fit whole.
+const TJapanBoard kLongFirstRow =
+    WithValues(BoardFromRows(kSolved), {{1, 1, std::numeric_limits<std::int32_t>::min()}, {2, 1, 987654321}, {3, 1, 12}});
+
+INSTANTIATE_TEST_SUITE_P(Boards, EditorCombination, ::testing::Values(
+    EditorCase{"PuzzleWhole", BoardFromRows(kPuzzle), 178, BoardToCombination(BoardFromRows(kPuzzle))},
+    EditorCase{"EmptyWhole", TJapanBoard{}, 178, BoardToCombination(TJapanBoard{})},
+    EditorCase{"TwelveLosesTheLastSpace", WithValues(BoardFromRows(kSolved), {{1, 1, 12}}), 178,
+               "12" + BoardToCombination(BoardFromRows(kSolved)).substr(1, 176)},
+    EditorCase{"BreakThatDoesNotFitWhole", kLongFirstRow, 178, BoardToCombination(kLongFirstRow).substr(0, 177)},
+    EditorCase{"NoRoomAtAll", BoardFromRows(kSolved), 0, ""},
+    EditorCase{"RoomForAFinalBreak", BoardFromRows(kPuzzle), 1000, BoardToCombination(BoardFromRows(kPuzzle)) + "\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- combination files ----
+
+struct DecodeCase {
+    const char *name;
+    std::string bytes;
+    std::string text;
+};
+
+void PrintTo(const DecodeCase &c, std::ostream *out) { *out << c.name; }
+
+class DecodeFile : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeFile, ReadsUtf8WhereWellFormedAndOtherBytesOneByOne)
+{
+    const DecodeCase &c = GetParam();
+    EXPECT_EQ(DecodeCombinationFile(c.bytes), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, DecodeFile, ::testing::Values(
+    DecodeCase{"Empty", "", ""},
+    DecodeCase{"AsciiUnchanged", "53-   -7-\r\n\t+x\0\x7F"s, "53-   -7-\r\n\t+x\0\x7F"s},
+    DecodeCase{"CyrillicLetter", "12\xD0\x96", "12\xD0\x96"},
+    DecodeCase{"LoneLeadByte", "5\xD0", "5\xC3\x90"},
+    DecodeCase{"LetterThenLoneLeadByte", "\xD0\x96\xD0" "1", "\xD0\x96\xC3\x90" "1"},
+    DecodeCase{"HighBytes", "\x80\xA0\xFF", "\xC2\x80\xC2\xA0\xC3\xBF"},
+    DecodeCase{"OverlongByByte", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+    DecodeCase{"FourByteCodePoint", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    DecodeCase{"LineSeparatorByByte", "1\xE2\x80\xA8" "2", "1\xC3\xA2\xC2\x80\xC2\xA8" "2"},
+    DecodeCase{"ParagraphSeparatorByByte", "\xE2\x80\xA9", "\xC3\xA2\xC2\x80\xC2\xA9"},
+    DecodeCase{"FrameMarksByByte", "\xEF\xB7\x90\xEF\xB7\x91", "\xC3\xAF\xC2\xB7\xC2\x90\xC3\xAF\xC2\xB7\xC2\x91"},
+    DecodeCase{"OtherNoncharacterWhole", "\xEF\xB7\x92", "\xEF\xB7\x92"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DecodeFile, NamesTheCharacterTheUserTyped)
+{
+    TJapanBoard board;
+    try {
+        ReadCombination(DecodeCombinationFile("12\xD0\x96"), board);
+        ADD_FAILURE() << "no error";
+    } catch (const ConvertError &e) {
+        EXPECT_STREQ(e.what(), "'\xD0\x96' is not a valid integer value.");
+    }
+}
+
 // ---- reading ----
 
 struct ReadCase {

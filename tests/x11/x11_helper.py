@@ -7,6 +7,11 @@
   x11_helper.py check-start XWD [PNG]    check a grab (xwd -id WINDOW) of the window right after
                                          start-up; on failure print every mismatch and, when PNG
                                          is given, write the grab there
+  x11_helper.py check-editor XWD [PNG]   check a grab of the window with the editor panel open and
+                                         a nine-line combination in the editor: nine whole lines, no
+                                         scroll bars, row 1 and column 1 at the top left, the four
+                                         separator lines in the blank space between the blocks of
+                                         three; as check-start for failures
   x11_helper.py png XWD PNG              convert a grab to PNG
   x11_helper.py windows PID...           list the mapped top-level windows of those processes, one
                                          a line: ID KIND X Y WIDTH HEIGHT PID NAME, where KIND is
@@ -408,6 +413,71 @@ def check_start(xwd_path, png_path=None):
     return problems
 
 
+# ---- the editor panel (client-area pixels)
+
+EDITOR = (693, 200, 182, 177)  # memo1: left, top, width, height, frame included
+EDITOR_LINE_ROWS = (253, 309)  # Panel9, Panel10
+EDITOR_LINE_COLUMNS = (750, 812)  # Panel11, Panel12
+
+
+def ink_spans(is_ink, first, last, min_gap):
+    """[first, last] of each run of ink in first..last; runs closer than min_gap blanks are one."""
+    spans, blank = [], min_gap
+    for i in range(first, last + 1):
+        if not is_ink(i):
+            blank += 1
+            continue
+        if blank >= min_gap:
+            spans.append([i, i])
+        spans[-1][1] = i
+        blank = 0
+    return spans
+
+
+def check_editor(grab):
+    left, top, width, height = EDITOR
+    right, bottom = left + width - 2, top + height - 2  # the last pixels inside the frame
+    problems = []
+
+    def ink(x, y):  # anything darker than the editor's white (the text), as a grey level
+        r, g, b = grab.rgb(x, y)
+        return (11 * r + 16 * g + 5 * b) // 32 < 200
+
+    for y in EDITOR_LINE_ROWS:
+        if grab.rgb(720, y) != BLACK:
+            problems.append(f"separator line at row {y} is RGB{grab.rgb(720, y)}, expected black")
+    for x in EDITOR_LINE_COLUMNS:
+        if grab.rgb(x, 230) != BLACK:
+            problems.append(f"separator line at column {x} is RGB{grab.rgb(x, 230)}, expected black")
+    columns = [x for x in range(left + 1, right + 1) if x not in EDITOR_LINE_COLUMNS]
+    rows_inside = [y for y in range(top + 1, bottom + 1) if y not in EDITOR_LINE_ROWS]
+    rows = ink_spans(lambda y: y not in EDITOR_LINE_ROWS and any(ink(x, y) for x in columns), top + 1, bottom, 1)
+    blocks = ink_spans(lambda x: x not in EDITOR_LINE_COLUMNS and any(ink(x, y) for y in rows_inside),
+                       left + 1, right, 10)
+    if len(rows) != 9:
+        problems.append(f"{len(rows)} lines of text (rows {rows}), expected 9")
+    if len(blocks) != 3:
+        problems.append(f"{len(blocks)} blocks of text across (columns {blocks}), expected 3")
+    if problems:
+        return problems
+    if rows[0][0] > top + 4:
+        problems.append(f"the first line starts at row {rows[0][0]}: the view is not at the start")
+    if blocks[0][0] > left + 3:
+        problems.append(f"the first column starts at x {blocks[0][0]}: the view is not at the start")
+    if rows[8][1] >= bottom or blocks[2][1] >= right:
+        problems.append(f"the text reaches the frame (rows {rows}, columns {blocks})")
+    for x, y in [(right - k, bottom - k) for k in range(12)]:
+        if grab.rgb(x, y) != (255, 255, 255):
+            problems.append(f"({x},{y}) in the bottom-right corner is RGB{grab.rgb(x, y)}: a scroll bar?")
+            break
+    for line, before, after in [(EDITOR_LINE_ROWS[0], rows[2], rows[3]), (EDITOR_LINE_ROWS[1], rows[5], rows[6]),
+                                (EDITOR_LINE_COLUMNS[0], blocks[0], blocks[1]),
+                                (EDITOR_LINE_COLUMNS[1], blocks[1], blocks[2])]:
+        if not before[1] + 1 < line < after[0] - 1:
+            problems.append(f"separator at {line} touches the text: ink at {before} and {after}")
+    return problems
+
+
 # ---- boards as rows of text, as combinations and as database records
 
 
@@ -450,6 +520,14 @@ def main(argv):
             print(problem)
         if len(problems) > 40:
             print(f"... and {len(problems) - 40} more")
+        return 1 if problems else 0
+    if len(argv) in (3, 4) and argv[1] == "check-editor":
+        grab = Grab(argv[2])
+        problems = check_editor(grab)
+        for problem in problems:
+            print(problem)
+        if problems and len(argv) == 4:
+            grab.write_png(argv[3])
         return 1 if problems else 0
     if len(argv) == 12 and argv[1] in ("combination", "record"):
         rows = check_rows(argv[3:])
