@@ -2,6 +2,7 @@
 
 #include "board/errors.h"
 #include "support/board_fixture.h"
+#include "support/scratch.h"
 #include "support/puzzles.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::BoardFromRows;
+using test::StatusOfChild;
+using test::TempDir;
 
 // ---- helpers ---------------------------------------------------------------
 
@@ -120,31 +123,6 @@ std::size_t OpenDescriptors()
     return static_cast<std::size_t>(
         std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
-
-// A fresh directory that any user may enter and write, removed with its contents.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vexilo-db-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        fs::permissions(path_, fs::perms::all);
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-
-    fs::path operator/(const char *name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
 
 // Forwards to the system's file operations and counts them. Call number
 // failAt (0-based, opening not counted) fails with `error` instead; a failing
@@ -604,30 +582,6 @@ TEST(Database, ArbitraryBytesAreBoardsComparedAsIntegers)
 }
 
 // ---- files that are no database ------------------------------------------------
-
-// Runs body in a child process and gives its exit status, or 128 + the signal
-// that ended it. The child's alarm ends a call that never returns, so that such
-// a fault fails the test instead of hanging it.
-int StatusOfChild(const std::function<int()> &body)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        ::alarm(60);
-        int status = 1;
-        try {
-            status = body();
-        } catch (...) {
-            status = 2;
-        }
-        ::_exit(status);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 struct NodeCase {
     const char *name;

@@ -1,5 +1,7 @@
 #include "storage/whole_file.h"
 
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -29,6 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Step = SaveFailure::Step;
+using test::StatusOfChild;
+using test::TempDir;
 
 // A combination as the window saves it: 178 bytes.
 const std::string kCombination = [] {
@@ -71,53 +75,6 @@ mode_t CurrentUmask()
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return mask;
-}
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vexilo-save-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        fs::permissions(path_, fs::perms::all);
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-
-    const fs::path &path() const { return path_; }
-    fs::path operator/(const char *name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
-
-// Runs body in a child process: its exit status, or 128 + the signal that ended it.
-int StatusOfChild(const std::function<int()> &body)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        ::alarm(60);
-        int status = 1;
-        try {
-            status = body();
-        } catch (...) {
-            status = 2;
-        }
-        ::_exit(status);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // ---- saving ------------------------------------------------------------------------

@@ -1,0 +1,66 @@
+#pragma once
+// Scratch folders and child processes for tests of the file system.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace vexilo::test {
+
+// A fresh folder that any user may enter and write, removed with its contents.
+class TempDir {
+public:
+    explicit TempDir(const char *prefix = "vexilo")
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+        std::filesystem::permissions(path_, std::filesystem::perms::all);
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::filesystem::path &path() const { return path_; }
+    std::filesystem::path operator/(const char *name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs body in a child process and gives its exit status, or 128 + the signal
+// that ended it (-1 when no child could be made). The child's alarm ends a call
+// that never returns, so that such a fault fails the test instead of hanging it.
+inline int StatusOfChild(const std::function<int()> &body)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        ::alarm(60);
+        int status = 1;
+        try {
+            status = body();
+        } catch (...) {
+            status = 2;
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace vexilo::test
