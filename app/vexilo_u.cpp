@@ -72,11 +72,15 @@ void InstallFontSubstitutions()
     (void)done;
 }
 
+// Whole-pixel glyph advances, as the platform the layout was made on draws
+// them: the metric twins with fractional advances run wider (a full candidate
+// entry would lose its 9 in a 40-pixel column, Label5 the end of its caption).
 QFont FontOf(const FontSpec &spec)
 {
     QFont font(ToQString(spec.face));
     font.setBold(spec.bold);
     font.setPixelSize(spec.pixelHeight);
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

@@ -16,6 +16,10 @@
                                          covers it) are not looked at
   x11_helper.py status-bar XWD           print the status bar's ink (pixels other than its most
                                          common colour) and a hash of its pixels
+  x11_helper.py texts-fit XWD            check a grab of the window whose candidate grid shows
+                                         "123456789" in every cell: each entry ends inside its
+                                         40-pixel column, and Label5's caption inside its 363
+                                         pixels; print every mismatch and the measures
   x11_helper.py windows PID...           list the mapped top-level windows of those processes, one
                                          a line: ID KIND X Y WIDTH HEIGHT PID NAME, where KIND is
                                          popup (override-redirect), dialog or normal
@@ -463,6 +467,43 @@ def status_bar(xwd_path):
     return ink, zlib.crc32(bytes(channel for pixel in pixels for channel in pixel))
 
 
+CANDIDATE_BACKGROUND = (242, 230, 251)
+
+
+def ink_columns(grab, left, top, width, height, background):
+    """The columns (window x) in the rectangle that hold a pixel other than background."""
+    return [x for x in range(left, left + width)
+            if any(grab.rgb(x, y) != background for y in range(top, top + height))]
+
+
+def texts_fit(xwd_path):
+    grab = Grab(xwd_path)
+    problems, measures = [], []
+    # Candidate cells (column, row) 1..9 of kandi (464,16; cells 40 x 15 every 41 x 16 from 1,1);
+    # cell (1,1) is the grid's current cell and may be highlighted, the others are not.
+    for column, row in [(2, 2), (5, 5), (9, 9)]:
+        left, top = 464 + 1 + 41 * column, 16 + 1 + 16 * row
+        ink = ink_columns(grab, left, top, 40, 15, CANDIDATE_BACKGROUND)
+        if not ink:
+            problems.append(f"candidate cell ({column},{row}) shows no text")
+            continue
+        measures.append(f"candidate cell ({column},{row}): ink from +{ink[0] - left} to +{ink[-1] - left} of 40")
+        # A whole "9" ends before the column's last pixel; a text cut at the border runs into it.
+        if ink[-1] - left >= 39:
+            problems.append(f"candidate cell ({column},{row}): the text reaches the column's edge (+{ink[-1] - left})")
+        if ink[-1] - left < 30:
+            problems.append(f"candidate cell ({column},{row}): the text ends at +{ink[-1] - left}, too short for 123456789")
+    # Label5 at 512,0 363 x 13 on the window background: its caption ends before the label does.
+    ink = ink_columns(grab, 512, 0, 363, 13, BACKGROUND)
+    if not ink:
+        problems.append("Label5 shows no text")
+    else:
+        measures.append(f"Label5: ink from +{ink[0] - 512} to +{ink[-1] - 512} of 363")
+        if ink[-1] - 512 >= 362:
+            problems.append(f"Label5: the caption reaches the label's edge (+{ink[-1] - 512}), its end is cut")
+    return problems, measures
+
+
 # ---- boards as rows of text, as combinations and as database records
 
 
@@ -524,6 +565,11 @@ def main(argv):
         problems = check_solved(argv[2], tuple(int(v) for v in argv[3:7]) if len(argv) == 7 else (0, 0, 0, 0))
         for problem in problems[:40]:
             print(problem)
+        return 1 if problems else 0
+    if len(argv) == 3 and argv[1] == "texts-fit":
+        problems, measures = texts_fit(argv[2])
+        for line in problems + measures:
+            print(line)
         return 1 if problems else 0
     if len(argv) == 3 and argv[1] == "status-bar":
         print(*status_bar(argv[2]))
