@@ -188,13 +188,17 @@ std::vector<double> StopLatencies(TForm1 &form, int stops)
         QPushButton *button = form.Button5;
         const QPointF local = QRectF(button->rect()).center();
         const QPointF global = button->mapToGlobal(local);
-        std::thread clicker([&postedAt, wait, button, local, global] {
+        // Made here: an event's pointing device belongs to this thread. The
+        // other thread only posts them, as the window system's input arrives.
+        auto *press = new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                                      Qt::NoModifier);
+        auto *release = new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                                        Qt::NoModifier);
+        std::thread clicker([&postedAt, wait, button, press, release] {
             std::this_thread::sleep_for(std::chrono::milliseconds(wait));
             postedAt = Clock::now().time_since_epoch().count();
-            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                                Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, local, global,
-                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            QCoreApplication::postEvent(button, press);
+            QCoreApplication::postEvent(button, release);
         });
         form.Button4Click(form.Button4);  // returns when the search has ended
         while (form.framePending())
