@@ -243,7 +243,8 @@ void StringGrid::postFlush()
             this,
             [this] {
                 flushPosted_ = false;
-                repaintNow();
+                if (!held_)
+                    repaintNow();
             },
             Qt::QueuedConnection);
     }

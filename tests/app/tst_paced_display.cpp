@@ -220,8 +220,7 @@ private slots:
             waited = !screenIsCurrent() && form_->framePending();
             // A frame later the picture comes while the loop is held up here.
             time_ += form_->frameInterval();
-            QTest::qWaitFor([&] { return !form_->framePending(); });
-            cameAfterAFrame = !form_->framePending() && screenIsCurrent();
+            cameAfterAFrame = QTest::qWaitFor([&] { return !form_->framePending(); }) && screenIsCurrent();
             form_->Button5->click();
         };
         form_->Button4Click(form_->Button4);
