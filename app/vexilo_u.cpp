@@ -18,6 +18,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -32,6 +33,27 @@ using namespace vexilo::ui;
 namespace {
 
 QColor ToColour(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+class SteadyFrameClock final : public vexilo_u::FrameClock {
+public:
+    std::int64_t now() const override
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+};
+
+// How often a search's progress is written: a few times a second.
+constexpr std::int64_t kProgressInterval = 250'000'000;
+
+// A count with its thousands set apart by spaces: 1 234 567.
+QString Grouped(std::uint64_t value)
+{
+    QString digits = QString::number(value);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u' ');
+    return digits;
+}
 
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -51,11 +73,15 @@ void InstallFontSubstitutions()
     (void)done;
 }
 
+// Whole-pixel glyph advances, as the platform the layout was made on draws
+// them: the metric twins with fractional advances run wider (a full candidate
+// entry would lose its 9 in a 40-pixel column, Label5 the end of its caption).
 QFont FontOf(const FontSpec &spec)
 {
     QFont font(ToQString(spec.face));
     font.setBold(spec.bold);
     font.setPixelSize(spec.pixelHeight);
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
@@ -123,7 +149,8 @@ void TForm1::guarded(F &&handler)
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      random_(std::make_unique<ClockRandom>())
+      random_(std::make_unique<ClockRandom>()),
+      frameClock_(std::make_unique<SteadyFrameClock>())
 {
     InstallFontSubstitutions();
     setObjectName(QStringLiteral("Form1"));
@@ -138,6 +165,21 @@ TForm1::TForm1(QWidget *parent)
 
     buildControls();
     connectHandlers();
+
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const qreal rate = primary != nullptr && primary->refreshRate() >= 1.0 ? primary->refreshRate() : 60.0;
+    frameInterval_ = static_cast<std::int64_t>(1e9 / rate);
+    frameTimer_ = new QTimer(this);
+    frameTimer_->setSingleShot(true);
+    frameTimer_->setTimerType(Qt::PreciseTimer);
+    connect(frameTimer_, &QTimer::timeout, this, [this] {
+        if (frameDue())
+            presentNow();
+        else
+            requestFrame();
+    });
+    for (StringGrid *grid : {setka, kandi})
+        connect(grid, &StringGrid::repaintWanted, this, [this] { requestFrame(); });
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -158,6 +200,7 @@ void TForm1::buildControls()
             grid->setColours(ToColour(spec.colour), ToColour(kGridLines), QColor(244, 248, 192), Qt::black);
             grid->setEditable(true);
             grid->setFocusPolicy(Qt::StrongFocus);
+            grid->setTextOffset(QPoint(0, 0));  // a text starts at its cell's top-left corner
             setka = grid;
             widget = grid;
             break;
@@ -333,15 +376,24 @@ void TForm1::ReadBoardFromGrid(StringGrid *grid)
 void TForm1::ShowBoard(const TJapanBoard &board)
 {
     const TJapanBoard copy = board;
+    // While nobody else has written the grid, the cells whose value did not
+    // change already hold their text.
+    const bool known = setka->textsVersion() == shownVersion_;
+    if (known && copy == shownBoard_)
+        return;
     for (int c = 1; c <= 9; ++c) {
         for (int r = 1; r <= 9; ++r) {
             const std::int32_t v = copy(c, r);
+            if (known && v == shownBoard_(c, r))
+                continue;
             if (v <= 9)
                 setka->setCellText(c - 1, r - 1, v < 1 ? DigitText(0) : DigitText(v));
             else
                 setka->setCellText(c - 1, r - 1, QString::fromStdString(CellText(v)));
         }
     }
+    shownBoard_ = copy;
+    shownVersion_ = setka->textsVersion();
 }
 
 void TForm1::ClearBoard() { vexilo::ClearBoard(unit); }
@@ -350,21 +402,133 @@ void TForm1::RefreshStatus() { vexilo::RefreshStatus(unit, *this); }
 
 void TForm1::ShowStatus(const LineStatus &lines, const BoxProducts &boxes)
 {
-    ColourRowIndicators(lines);
-    ColourColumnIndicators(lines);
-    // The grid repaints what changed before returning: the cells whose texts
-    // changed, and here the boxes whose colour changed.
-    for (int box = 1; box <= 9; ++box) {
-        const bool complete = boxes[box] == kCompleteProduct;
-        auto &painted = boxPaintedComplete_[static_cast<std::size_t>(box - 1)];
-        if (complete != painted) {
-            painted = complete;
-            const int c0 = BoxFirstColumn(box) - 1;
-            const int r0 = BoxFirstRow(box) - 1;
-            setka->invalidateCells(QRect(c0, r0, 3, 3));
-        }
+    pendingLines_ = lines;
+    pendingBoxes_ = boxes;
+    if (!loopRunning()) {
+        // The tabs take their colours now and paint at the next event
+        // processing; the grid repaints what changed before returning.
+        applyStatus();
+        setka->repaintNow();
+        return;
     }
-    setka->repaintNow();
+    // Inside a long loop only the latest state matters: a picture when a
+    // frame is due, otherwise the state waits for the next one.
+    if (frameDue())
+        presentNow();
+    else
+        requestFrame();
+}
+
+void TForm1::applyStatus()
+{
+    if (candidatesPending_) {
+        candidatesPending_ = false;
+        writeCandidates(pendingCandidates_);
+    }
+    if (pendingLines_) {
+        ColourRowIndicators(*pendingLines_);
+        ColourColumnIndicators(*pendingLines_);
+        pendingLines_.reset();
+    }
+    if (pendingBoxes_) {
+        // The cell painter reads BoxProduct; the boxes whose colour changed
+        // are the grid's to repaint.
+        for (int box = 1; box <= 9; ++box) {
+            const bool complete = (*pendingBoxes_)[box] == kCompleteProduct;
+            auto &painted = boxPaintedComplete_[static_cast<std::size_t>(box - 1)];
+            if (complete != painted) {
+                painted = complete;
+                const int c0 = BoxFirstColumn(box) - 1;
+                const int r0 = BoxFirstRow(box) - 1;
+                setka->invalidateCells(QRect(c0, r0, 3, 3));
+            }
+        }
+        pendingBoxes_.reset();
+    }
+}
+
+bool TForm1::framePending() const { return frameTimer_->isActive(); }
+
+bool TForm1::frameDue() const { return !framed_ || frameClock_->now() - lastFrame_ >= frameInterval_; }
+
+void TForm1::requestFrame()
+{
+    if (frameTimer_->isActive())
+        return;
+    const std::int64_t left =
+        framed_ ? std::max<std::int64_t>(0, frameInterval_ - (frameClock_->now() - lastFrame_)) : 0;
+    frameTimer_->start(static_cast<int>((left + 999'999) / 1'000'000));
+}
+
+void TForm1::presentNow()
+{
+    lastFrame_ = frameClock_->now();
+    framed_ = true;
+    applyStatus();
+    // Every change goes to the window's repaint manager, which then paints
+    // them all in one pass and puts them on the screen at once.
+    setka->scheduleRepaint();
+    kandi->scheduleRepaint();
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    frameTimer_->stop();  // asked for again by what the picture took in
+    if (!loopRunning()) {
+        setka->holdRepaints(false);
+        kandi->holdRepaints(false);
+    }
+}
+
+TForm1::LongLoop::LongLoop(TForm1 &form, Kind kind) : form_(form), kind_(kind)
+{
+    if (form_.loopDepth_++ == 0) {
+        form_.setka->holdRepaints(true);
+        form_.kandi->holdRepaints(true);
+    }
+    if (kind_ == Kind::Search && form_.searchDepth_++ == 0) {
+        form_.searchStart_ = form_.frameClock_->now();
+        form_.lastProgress_ = form_.searchStart_;
+    }
+}
+
+TForm1::LongLoop::~LongLoop()
+{
+    if (kind_ == Kind::Search && --form_.searchDepth_ == 0)
+        form_.StatusBar1->clearMessage();
+    // The last state of the loop reaches the widgets now. The end of a search
+    // (the user waits for its answer) is on the screen at once; the deduction
+    // loop hands over to the search command, so its last board waits for the
+    // next frame.
+    if (--form_.loopDepth_ == 0) {
+        form_.applyStatus();
+        if (kind_ == Kind::Search || form_.frameDue())
+            form_.presentNow();
+        else
+            form_.requestFrame();
+    }
+}
+
+void TForm1::SearchProgress(const SearchCounts &counts)
+{
+    if (searchDepth_ == 0)
+        return;
+    const std::int64_t now = frameClock_->now();
+    if (now - lastProgress_ < kProgressInterval)
+        return;
+    lastProgress_ = now;
+    StatusBar1->showMessage(ProgressText(counts, now - searchStart_));
+}
+
+QString TForm1::ProgressText(const SearchCounts &counts, std::int64_t elapsedNanoseconds)
+{
+    const std::int64_t seconds = elapsedNanoseconds / 1'000'000'000;
+    const QString time = seconds >= 3600 ? QStringLiteral("%1:%2:%3")
+                                               .arg(seconds / 3600)
+                                               .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                                               .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                                         : QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    const double elapsed = static_cast<double>(std::max<std::int64_t>(elapsedNanoseconds, 1'000'000)) / 1e9;
+    const auto rate = static_cast<std::uint64_t>(static_cast<double>(counts.iterations) / elapsed + 0.5);
+    return QStringLiteral("Попыток: %1    Итераций: %2    Время: %3    Скорость: %4 в секунду")
+        .arg(Grouped(counts.attempts), Grouped(counts.iterations), time, Grouped(rate));
 }
 
 void TForm1::ColourRowIndicators(const LineStatus &lines)
@@ -387,9 +551,29 @@ void TForm1::ColourColumnIndicators(const LineStatus &lines)
 
 void TForm1::ShowCandidates(const CandidateTable &candidates)
 {
-    for (int c = 1; c <= 9; ++c)
-        for (int r = 1; r <= 9; ++r)
-            kandi->setCellText(c, r, QString::fromLatin1(candidates(c, r).view()));
+    if (!loopRunning()) {
+        writeCandidates(candidates);
+        return;
+    }
+    // Inside a long loop the table reaches the grid with the next picture.
+    pendingCandidates_ = candidates;
+    candidatesPending_ = true;
+    requestFrame();
+}
+
+void TForm1::writeCandidates(const CandidateTable &candidates)
+{
+    // Only what changed: the candidate grid holds what this last wrote.
+    for (int c = 1; c <= 9; ++c) {
+        for (int r = 1; r <= 9; ++r) {
+            const CandidateString &entry = candidates(c, r);
+            CandidateString &shown = shownCandidates_(c, r);
+            if (entry == shown)
+                continue;
+            shown = entry;
+            kandi->setCellText(c, r, QString::fromLatin1(entry.view()));
+        }
+    }
 }
 
 void TForm1::ProcessEvents() { QCoreApplication::processEvents(); }
@@ -414,7 +598,7 @@ void TForm1::setkaDrawCell(StringGrid::Canvas &canvas, int column, int row, cons
     }
     canvas.painter.fillRect(rect, canvas.brush);
     // The text's top-left corner at the cell's: no margin, no centring, no clipping.
-    setka->drawCellText(canvas, column, row, rect.topLeft());
+    setka->drawCellText(canvas, column, row);
 }
 
 void TForm1::setkaKeyUp(int key, Qt::KeyboardModifiers)
@@ -432,6 +616,12 @@ void TForm1::setkaKeyUp(int key, Qt::KeyboardModifiers)
 void TForm1::setRandom(std::unique_ptr<Random> random) { random_ = std::move(random); }
 
 void TForm1::setDatabaseFile(std::optional<std::filesystem::path> file) { databaseFile_ = std::move(file); }
+
+void TForm1::setFrameClock(std::unique_ptr<vexilo_u::FrameClock> clock)
+{
+    frameClock_ = std::move(clock);
+    framed_ = false;
+}
 
 std::filesystem::path TForm1::databaseFile() const { return databaseFile_ ? *databaseFile_ : DatabasePath(); }
 

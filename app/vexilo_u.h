@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,6 +29,14 @@ namespace vexilo_u {
 // The unit-level data: Board, SavedBoard, BoxProduct, Candidates, Matches,
 // MatchIndex. One instance for the whole run, all zero at program start.
 extern vexilo::UnitData unit;
+
+// The clock that paces the screen during the long loops; tests give their own.
+class FrameClock {
+public:
+    virtual ~FrameClock() = default;
+    // Monotonic time in nanoseconds.
+    virtual std::int64_t now() const = 0;
+};
 
 }  // namespace vexilo_u
 
@@ -79,12 +88,45 @@ public:
     void NextRClick(QObject *Sender);
     void Timer1Timer(QObject *Sender);
 
-    // The display seam, used by the long operations.
+    // The display seam, used by the long operations. While a long loop runs,
+    // the board grid, the tabs and the candidate grid reach the screen at most
+    // once a frame, always with the latest state; otherwise ShowStatus
+    // repaints the board grid before returning.
     void ShowBoard(const vexilo::TJapanBoard &board) override;
     void ShowStatus(const vexilo::LineStatus &lines, const vexilo::BoxProducts &boxes) override;
     void ShowCandidates(const vexilo::CandidateTable &candidates) override;
     void ProcessEvents() override;
     bool CheckSolved() override;
+    void SearchProgress(const vexilo::SearchCounts &counts) override;
+
+    // Lives for as long as a long loop (the think command's deduction loop, the
+    // search) runs. While any does, the display is paced to the screen's frames.
+    // What the outermost leaves waiting reaches the screen at once when it is a
+    // search, and with the next frame when it is the deduction loop. A search
+    // shows its progress in StatusBar1 until it ends.
+    class LongLoop {
+    public:
+        enum class Kind { Deduction, Search };
+        LongLoop(TForm1 &form, Kind kind);
+        ~LongLoop();
+        LongLoop(const LongLoop &) = delete;
+        LongLoop &operator=(const LongLoop &) = delete;
+
+    private:
+        TForm1 &form_;
+        Kind kind_;
+    };
+
+    // Puts everything the display seam has changed on the screen now: the
+    // board grid, the tabs and the candidate grid in one synchronous repaint.
+    void presentNow();
+    // The time between two pictures during a long loop: one frame of the
+    // screen (60 a second when its refresh rate is unknown), in nanoseconds.
+    std::int64_t frameInterval() const { return frameInterval_; }
+    // True while changes wait for the next frame.
+    bool framePending() const;
+    // The progress text of a search: attempts, iterations, elapsed time, rate.
+    static QString ProgressText(const vexilo::SearchCounts &counts, std::int64_t elapsedNanoseconds);
 
     // Operations of the window on the unit data.
     void ReadBoardFromGrid(vexilo::ui::StringGrid *grid);
@@ -99,6 +141,8 @@ public:
     // database file (by default DatabasePath, worked out on every use).
     void setRandom(std::unique_ptr<vexilo::Random> random);
     void setDatabaseFile(std::optional<std::filesystem::path> file);
+    // The clock that decides when a frame is due and how long a search has run.
+    void setFrameClock(std::unique_ptr<vexilo_u::FrameClock> clock);
     std::filesystem::path databaseFile() const;
     // The same file for a store: by default DatabasePathForStore, which
     // creates a missing per-user data folder.
@@ -117,6 +161,13 @@ private:
     void setSolvingGroupEnabled(bool enabled);
     void setBrowserVisible(bool visible);
     void showMatch();
+    // The tab colours and box colours given by the last ShowStatus, and the
+    // last candidate table, to the widgets.
+    void applyStatus();
+    void writeCandidates(const vexilo::CandidateTable &candidates);
+    // Asks for a picture when the current frame is over, unless one is asked for already.
+    void requestFrame();
+    bool frameDue() const;
     // Runs a handler; an error escaping it ends the command and is shown in the error box.
     template <typename F>
     void guarded(F &&handler);
@@ -126,5 +177,24 @@ private:
     std::optional<std::filesystem::path> databaseFile_;
     std::array<bool, 9> boxPaintedComplete_{};  // box colours the board grid shows
     int loopDepth_ = 0;        // nesting of the long loops
+    // Pacing: what the last ShowStatus gave, not yet handed to the widgets.
+    std::optional<vexilo::LineStatus> pendingLines_;
+    std::optional<vexilo::BoxProducts> pendingBoxes_;
+    vexilo::CandidateTable shownCandidates_;  // what the candidate grid holds
+    vexilo::CandidateTable pendingCandidates_;  // the last table given during a loop
+    bool candidatesPending_ = false;
+    // The board ShowBoard last wrote, and the grid's texts version right after:
+    // while the version is unchanged the grid still shows exactly that board.
+    vexilo::TJapanBoard shownBoard_;
+    quint64 shownVersion_ = ~quint64{0};
+    std::unique_ptr<vexilo_u::FrameClock> frameClock_;
+    std::int64_t frameInterval_ = 0;
+    std::int64_t lastFrame_ = 0;
+    bool framed_ = false;           // lastFrame_ holds a time
+    QTimer *frameTimer_ = nullptr;  // the next picture, when the loop does not come back in time
+    // Progress of the running search.
+    int searchDepth_ = 0;
+    std::int64_t searchStart_ = 0;
+    std::int64_t lastProgress_ = 0;
     bool closeRequested_ = false;  // the window was closed while a loop ran
 };

@@ -16,22 +16,6 @@ using vexilo_u::unit;
 using namespace vexilo;
 using namespace vexilo::ui;
 
-namespace {
-
-// Counts a running long loop for as long as it runs, also when it ends by an error.
-class LoopScope {
-public:
-    explicit LoopScope(int &depth) : depth_(depth) { ++depth_; }
-    ~LoopScope() { --depth_; }
-    LoopScope(const LoopScope &) = delete;
-    LoopScope &operator=(const LoopScope &) = delete;
-
-private:
-    int &depth_;
-};
-
-}  // namespace
-
 void TForm1::setSolvingGroupEnabled(bool enabled)
 {
     for (std::string_view name : kSolvingGroup)
@@ -70,6 +54,7 @@ bool TForm1::CheckSolved()
     const TJapanBoard accepted = unit.Board;
     StopSearch = true;
     setSolvingGroupEnabled(true);
+    presentNow();  // the board announced is the board on the screen
     Dialogs::Announce(QStringLiteral("Комбинация Судоку  решена"), Modality::TakesAllInput);
     if (StoreSolved(accepted, databaseFileForStore()) == 0)
         Dialogs::Announce(QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок"),
@@ -90,7 +75,7 @@ void TForm1::Button4Click(QObject *Sender)
 
 void TForm1::Timer1Timer(QObject *)
 {
-    LoopScope running(loopDepth_);
+    LongLoop running(*this, LongLoop::Kind::Search);
     RunSearchLoop(unit, *this, *random_, StopSearch);
 }
 
@@ -134,7 +119,7 @@ void TForm1::Button6Click(QObject *Sender)
         return;
     }
     {
-        LoopScope running(loopDepth_);
+        LongLoop running(*this, LongLoop::Kind::Deduction);
         RunDeductionLoop(unit, *this, closeRequested_);
     }
     if (closeRequested_)

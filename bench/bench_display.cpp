@@ -1,7 +1,19 @@
-// The search as the user waits for it: one iteration of the search loop with
-// the real window (offscreen), against a bare synchronous repaint of the board
-// grid and against the same iteration without any display.
+// The search and the think command as the user waits for them, with the real
+// window, against the same work without any display, side by side in one run:
 //
+//   (a) search iterations per second with the full window, against the same
+//       binary with a no-op display, on each benchmark puzzle (deduction as far
+//       as it goes, then one cell without candidates, so the search never ends);
+//   (b) the stop latency: a press and release on "Остановить перебор" posted
+//       from another thread at a random moment of a running search, until the
+//       search has ended and its board is on the screen (99th percentile);
+//   (c) the think command's deduction loop on the 20 easy puzzles, with the
+//       full window against core only.
+//
+// Each figure is taken in alternating rounds and the median kept, since the
+// machine is shared. Prints the ratios with their targets.
+//
+//   scripts/bench-display.sh       (Xvfb, then offscreen)
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_display
 
 #include "app/dialogs.h"
@@ -14,9 +26,19 @@
 #include "support/puzzles.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWindow>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
 
 using namespace vexilo;
 using vexilo_u::unit;
@@ -24,7 +46,7 @@ using vexilo_u::unit;
 namespace {
 
 // Few givens: deduction stalls early and leaves most cells to the search.
-const char *const kHardPuzzle = R"(
+const char *const kPuzzles[] = {R"(
 1-- --7 -9-
 -3- -2- --8
 --9 6-- 5--
@@ -33,7 +55,21 @@ const char *const kHardPuzzle = R"(
 6-- --4 ---
 3-- --- -1-
 -4- --- --7
---7 --- 3--)";
+--7 --- 3--)",
+                                R"(
+8-- --- ---
+--3 6-- ---
+-7- -9- 2--
+-5- --7 ---
+--- -45 7--
+--- 1-- -3-
+--1 --- -68
+--8 5-- -1-
+-9- --- 4--)"};
+
+constexpr int kRounds = 5;
+constexpr int kIterations = 20'000;
+constexpr int kStops = 200;
 
 class NoDisplay : public SearchHost {
 public:
@@ -63,6 +99,7 @@ public:
             stop_ = true;
     }
     bool CheckSolved() override { return host_.CheckSolved(); }
+    void SearchProgress(const SearchCounts &counts) override { host_.SearchProgress(counts); }
 
 private:
     SearchHost &host_;
@@ -80,12 +117,19 @@ double MicrosecondsPer(int count, F &&f)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / count;
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Deduction as far as it goes, then one empty cell without candidates, so the
-// search fills and restarts for ever instead of finishing.
-void PrepareStalledSearch()
+// search fills and restarts for ever instead of finishing. Returns the number
+// of empty cells deduction left.
+int PrepareStalledSearch(const char *puzzle)
 {
     unit = {};
-    unit.Board = test::BoardFromRows(kHardPuzzle);
+    unit.Board = test::BoardFromRows(puzzle);
     NoDisplay none;
     const bool never = false;
     RunDeductionLoop(unit, none, never);
@@ -95,22 +139,26 @@ void PrepareStalledSearch()
             break;
         }
     unit.SavedBoard = unit.Board;
+    return static_cast<int>(std::count(unit.Board.cells.begin(), unit.Board.cells.end(), 0));
 }
 
-double SearchIteration(SearchHost &host, int iterations)
+// Microseconds per search iteration from the prepared board; with the window
+// the loop runs as the search command runs it, paced.
+double SearchIteration(SearchHost &host, TForm1 *form, int iterations)
 {
+    unit.Board = unit.SavedBoard;
+    std::optional<TForm1::LongLoop> running;
+    if (form != nullptr)
+        running.emplace(*form, TForm1::LongLoop::Kind::Search);
     bool stop = false;
     Counted counted(host, stop);
     ClockRandom random;
-    counted.run(200);  // warm-up
-    RunSearchLoop(unit, counted, random, stop);
-    unit.Board = unit.SavedBoard;
     counted.run(iterations);
     return MicrosecondsPer(iterations, [&] { RunSearchLoop(unit, counted, random, stop); });
 }
 
 // The think command's deduction on puzzles that singles solve; time per puzzle.
-double ThinkPerPuzzle(vexilo::Display &display)
+double ThinkPerPuzzle(vexilo::Display &display, TForm1 *form)
 {
     const std::vector<TJapanBoard> puzzles = bench::EasyPuzzles();
     const bool never = false;
@@ -118,9 +166,60 @@ double ThinkPerPuzzle(vexilo::Display &display)
         for (const TJapanBoard &puzzle : puzzles) {
             unit = {};
             unit.Board = puzzle;
+            std::optional<TForm1::LongLoop> running;
+            if (form != nullptr)
+                running.emplace(*form, TForm1::LongLoop::Kind::Deduction);
             RunDeductionLoop(unit, display, never);
         }
     });
+}
+
+// Milliseconds from a click on the stop button, posted at a random moment of a
+// running search, until the search has ended and its board is on the screen.
+std::vector<double> StopLatencies(TForm1 &form, int stops)
+{
+    std::vector<double> latencies;
+    std::mt19937 g(12345);
+    std::uniform_int_distribution<int> delay(2, 40);
+    for (int i = 0; i < stops; ++i) {
+        PrepareStalledSearch(kPuzzles[static_cast<std::size_t>(i) % std::size(kPuzzles)]);
+        std::atomic<Clock::rep> postedAt{0};
+        const int wait = delay(g);
+        QPushButton *button = form.Button5;
+        const QPointF local = QRectF(button->rect()).center();
+        const QPointF global = button->mapToGlobal(local);
+        // Made here: an event's pointing device belongs to this thread. The
+        // other thread only posts them, as the window system's input arrives.
+        auto *press = new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                                      Qt::NoModifier);
+        auto *release = new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                                        Qt::NoModifier);
+        std::thread clicker([&postedAt, wait, button, press, release] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+            postedAt = Clock::now().time_since_epoch().count();
+            QCoreApplication::postEvent(button, press);
+            QCoreApplication::postEvent(button, release);
+        });
+        form.Button4Click(form.Button4);  // returns when the search has ended
+        while (form.framePending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const auto end = Clock::now().time_since_epoch().count();
+        clicker.join();
+        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::duration(end - postedAt.load())).count());
+    }
+    return latencies;
+}
+
+bool WaitForExposure(QWidget &widget, int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(widget.windowHandle() && widget.windowHandle()->isExposed())) {
+        if (waited.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
 }
 
 }  // namespace
@@ -132,45 +231,51 @@ int main(int argc, char *argv[])
     TForm1 form;
     form.setDatabaseFile(std::filesystem::temp_directory_path() / "vexilo-bench-display.db");
     form.show();
-    QApplication::processEvents();
+    if (!WaitForExposure(form, 10'000)) {
+        std::fprintf(stderr, "the window was not exposed within 10 s\n");
+        return 1;
+    }
+    std::printf("platform %s, frame %.2f ms\n", qPrintable(QGuiApplication::platformName()),
+                static_cast<double>(form.frameInterval()) / 1e6);
 
-    PrepareStalledSearch();
-    int empties = 0;
-    for (std::int32_t v : unit.Board.cells)
-        empties += v == 0;
-
-    const int iterations = 5000;
-    const double withDisplay = SearchIteration(form, iterations);
-
-    PrepareStalledSearch();
     NoDisplay none;
-    const double core = SearchIteration(none, iterations);
+    bool allMet = true;
+    std::printf("\n(a) search, %d iterations a round, median of %d rounds\n", kIterations, kRounds);
+    for (const char *puzzle : kPuzzles) {
+        const int empty = PrepareStalledSearch(puzzle);
+        SearchIteration(form, &form, 2000);  // warm-up
+        std::vector<double> display, core;
+        for (int round = 0; round < kRounds; ++round) {
+            display.push_back(SearchIteration(form, &form, kIterations));
+            core.push_back(SearchIteration(none, nullptr, kIterations));
+        }
+        const double withDisplay = Median(display);
+        const double withoutDisplay = Median(core);
+        const double ratio = withoutDisplay / withDisplay;
+        allMet = allMet && ratio >= 0.6;
+        std::printf("    %d empty cells: full window %8.0f it/s, no display %8.0f it/s: %5.1f %%  (target >= 60 %%)\n",
+                    empty, 1e6 / withDisplay, 1e6 / withoutDisplay, 100.0 * ratio);
+    }
 
-    unit.Board = test::BoardFromRows(vexilo::test::kEasySolution);
-    form.ShowBoard(unit.Board);
-    form.RefreshStatus();
-    // A full synchronous repaint of all 81 cells, whatever changed.
-    for (int i = 0; i < 200; ++i)
-        form.setka->repaint();
-    const double repaint = MicrosecondsPer(iterations, [&] {
-        for (int i = 0; i < iterations; ++i)
-            form.setka->repaint();
-    });
+    std::vector<double> latencies = StopLatencies(form, kStops);
+    std::sort(latencies.begin(), latencies.end());
+    const double p99 = latencies[latencies.size() * 99 / 100];
+    allMet = allMet && p99 <= 20.0;
+    std::printf("\n(b) stop latency over %d stops: median %.2f ms, p99 %.2f ms, max %.2f ms  (target p99 <= 20 ms)\n",
+                kStops, latencies[latencies.size() / 2], p99, latencies.back());
 
-    ThinkPerPuzzle(form);  // warm-up
-    const double thinkDisplay = ThinkPerPuzzle(form);
-    const double thinkCore = ThinkPerPuzzle(none);
+    ThinkPerPuzzle(form, &form);  // warm-up
+    std::vector<double> thinkDisplay, thinkCore;
+    for (int round = 0; round < kRounds; ++round) {
+        thinkDisplay.push_back(ThinkPerPuzzle(form, &form));
+        thinkCore.push_back(ThinkPerPuzzle(none, nullptr));
+    }
+    const double thinkRatio = Median(thinkDisplay) / Median(thinkCore);
+    allMet = allMet && thinkRatio <= 3.0;
+    std::printf("\n(c) think, 20 easy puzzles: full window %.1f us a puzzle, core only %.1f us: %.2fx  (target <= 3x)\n",
+                Median(thinkDisplay), Median(thinkCore), thinkRatio);
 
-    std::printf("search board: %d empty cells after deduction\n", empties);
-    std::printf("(a) search iteration, full display: %8.2f us  %8.0f iterations/s  (target >= 5000/s)\n", withDisplay,
-                1e6 / withDisplay);
-    std::printf("(b) full repaint of the board grid: %8.2f us\n", repaint);
-    std::printf("(c) search iteration, no display:   %8.2f us  %8.0f iterations/s\n", core, 1e6 / core);
-    std::printf("ratio (a)/(b): %.2f  (target <= 1.5)\n", withDisplay / repaint);
-    std::printf("ratio (a)/(c): %.2f\n", withDisplay / core);
-    std::printf("think, 20 easy puzzles, full display: %8.1f us a puzzle\n", thinkDisplay);
-    std::printf("think, 20 easy puzzles, core only:    %8.1f us a puzzle  (display costs %.1fx)\n", thinkCore,
-                thinkDisplay / thinkCore);
+    std::printf("\n%s\n", allMet ? "all targets met" : "some target missed");
     std::filesystem::remove(std::filesystem::temp_directory_path() / "vexilo-bench-display.db");
     return 0;
 }

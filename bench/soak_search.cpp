@@ -1,5 +1,5 @@
 // A soak of the random-fill search with the full window: the search runs on a
-// board it can never complete for a number of iterations (100 000 unless given),
+// board it can never complete for a number of iterations (1 000 000 unless given),
 // with resident memory sampled along the way; then a left-button press and
 // release on the stop button are posted to the event queue, where a user's
 // click arrives too, and the iterations until the search has ended are counted.
@@ -193,9 +193,9 @@ bool ParseCount(std::string_view text, long &value)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    long iterations = 100'000;
+    long iterations = 1'000'000;
     if (argc > 2 || (argc == 2 && !ParseCount(argv[1], iterations))) {
-        std::fprintf(stderr, "usage: %s [iterations, at least 20; default 100000]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [iterations, at least 20; default 1000000]\n", argv[0]);
         return 2;
     }
     const long every = iterations / 20;

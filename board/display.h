@@ -15,7 +15,8 @@ public:
     // Writes the board into the 81 cells of the board grid (values below 1 blank).
     virtual void ShowBoard(const TJapanBoard &board) = 0;
     // Colours the 36 indicator tabs and repaints the whole board grid with the
-    // given box values before returning.
+    // given box values before returning. While a long loop runs, the window
+    // may instead put only the latest state on the screen, once per frame.
     virtual void ShowStatus(const LineStatus &lines, const BoxProducts &boxes) = 0;
     // Copies the 81 candidate strings into the candidate grid.
     virtual void ShowCandidates(const CandidateTable &candidates) = 0;

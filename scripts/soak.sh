@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Soak of the random-fill search with the full window on screen:
-#   scripts/soak.sh [iterations]      (default 100000)
+#   scripts/soak.sh [iterations]      (default 1000000)
 # Builds the release soak program in build-soak/ when needed, runs it on a
 # virtual X server (Xvfb, the real xcb platform) or, when Xvfb is missing,
 # offscreen, and prints its figures: iterations per second, the resident
@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-iterations=${1:-100000}
+iterations=${1:-1000000}
 if ! [[ $iterations =~ ^[1-9][0-9]*$ ]] || ((iterations < 20)); then
   echo "usage: $0 [iterations, at least 20]" >&2
   exit 2

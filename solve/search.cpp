@@ -68,11 +68,16 @@ bool FillBoard(UnitData &unit, Random &generator, bool random)
 
 void RunSearchLoop(UnitData &unit, SearchHost &host, Random &random, const bool &stopSearch)
 {
+    SearchCounts counts;
     while (!stopSearch) {
         DisplayStep(unit, host);
-        if (!FillBoard(unit, random, true))
+        if (!FillBoard(unit, random, true)) {
             unit.Board = unit.SavedBoard;
+            ++counts.attempts;
+        }
         host.CheckSolved();
+        ++counts.iterations;
+        host.SearchProgress(counts);
         host.ProcessEvents();
     }
 }

@@ -7,6 +7,8 @@
 #include "board/display.h"
 #include "solve/random.h"
 
+#include <cstdint>
+
 namespace vexilo {
 
 // A digit drawn uniformly from the cell's candidate string, or 0 for an empty
@@ -32,19 +34,28 @@ bool RandomFillPass(UnitData &unit, Random &random);
 // Otherwise: the cyclic pattern over the whole of Board, and false.
 bool FillBoard(UnitData &unit, Random &generator, bool random);
 
+// How far a search has come, for a progress display.
+struct SearchCounts {
+    std::uint64_t iterations = 0;  // iterations completed
+    std::uint64_t attempts = 1;    // attempts begun from SavedBoard: the first, then one per restart
+};
+
 // What the search loop needs from the window besides display.
 class SearchHost : public Display {
 public:
     // The solved check on the last refreshed BoxProduct; when it accepts it
     // sets the loop's stop flag itself and puts the accepted board into Board.
     virtual bool CheckSolved() = 0;
+    // The counts after each iteration's solved check, before its event
+    // processing. Only for showing; nothing of the search depends on it.
+    virtual void SearchProgress(const SearchCounts &) {}
 };
 
 // The search loop. While stopSearch is false: display step, FillBoard(true),
 // Board := SavedBoard when that placed nothing, host.CheckSolved() (result
-// unused), host.ProcessEvents(). stopSearch is only read, before every
-// iteration; the host or handlers run inside ProcessEvents set it. No count or
-// time limit: it runs until stopped.
+// unused), host.SearchProgress(counts), host.ProcessEvents(). stopSearch is
+// only read, before every iteration; the host or handlers run inside
+// ProcessEvents set it. No count or time limit: it runs until stopped.
 void RunSearchLoop(UnitData &unit, SearchHost &host, Random &random, const bool &stopSearch);
 
 }  // namespace vexilo

@@ -22,9 +22,6 @@ constexpr qsizetype kPreparedCacheLimit = 512;
 // Colours kept per text; the grid uses three or four.
 constexpr size_t kImagesPerText = 8;
 
-// Margin of the default painter's text.
-constexpr int kDefaultTextMargin = 2;
-
 bool hasShift(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & Qt::ShiftModifier) != 0;
@@ -102,6 +99,12 @@ void StringGrid::setCellPainter(CellPainter painter)
     markCells(allCells());
 }
 
+void StringGrid::setTextOffset(QPoint offset)
+{
+    textOffset_ = offset;
+    markCells(allCells());
+}
+
 int StringGrid::cellIndex(int column, int row) const
 {
     Q_ASSERT(column >= 0 && column < shape_.columns && row >= 0 && row < shape_.rows);
@@ -132,6 +135,7 @@ void StringGrid::storeText(int index, const QString &text)
 {
     const auto i = static_cast<size_t>(index);
     texts_[i] = text;
+    ++textsVersion_;
     prepared_[i] = preparedText(text);
 }
 
@@ -140,11 +144,16 @@ void StringGrid::setCellText(int column, int row, const QString &text)
     const int index = cellIndex(column, row);
     if (texts_[static_cast<size_t>(index)] == text)
         return;
-    // A text that runs over its cell's border leaves pixels further along the row.
-    const bool wide = overflowsCell(prepared_[static_cast<size_t>(index)].get());
+    // A text that ran over its cell's border left pixels beyond it. A text
+    // whose ink is not known was never painted.
+    if (const PreparedText *old = prepared_[static_cast<size_t>(index)].get(); old && old->inkGeneration >= 0) {
+        const QRect cell = cellRect(column, row);
+        const QRect ink = old->ink.translated(cell.topLeft() + textOffset_);
+        if (!cell.contains(ink))
+            staleInk_ += ink & rect();
+    }
     storeText(index, text);
-    const bool wideNow = overflowsCell(prepared_[static_cast<size_t>(index)].get());
-    markCells(QRect(column, row, wide || wideNow ? shape_.columns - column : 1, 1));
+    markCells(QRect(column, row, 1, 1));
     if (editorOpen() && current_ == QPoint(column, row))
         editor_->setText(text);
 }
@@ -191,15 +200,16 @@ QPoint StringGrid::cellAt(QPoint point) const
     return {column, row};
 }
 
-bool StringGrid::overflowsCell(PreparedText *prepared) const
+QRect StringGrid::footprint(int column, int row) const
 {
+    const QRect cell = cellRect(column, row);
+    PreparedText *prepared = prepared_[static_cast<size_t>(cellIndex(column, row))].get();
     if (prepared == nullptr)
-        return false;
-    if (prepared->overflowGeneration != fontGeneration_) {
-        prepared->overflows = fontMetrics().boundingRect(prepared->text).right() >= shape_.columnWidth;
-        prepared->overflowGeneration = fontGeneration_;
-    }
-    return prepared->overflows;
+        return cell;
+    const QRect ink = inkOf(*prepared).translated(cell.topLeft() + textOffset_);
+    if (cell.contains(ink))
+        return cell;
+    return (cell | ink) & rect();
 }
 
 QRect StringGrid::allCells() const
@@ -209,6 +219,7 @@ QRect StringGrid::allCells() const
 
 void StringGrid::markCells(const QRect &cells)
 {
+    const bool wasClean = dirtyCount_ == 0;
     const QRect within = cells & allCells();
     for (int row = within.top(); row <= within.bottom(); ++row) {
         for (int column = within.left(); column <= within.right(); ++column) {
@@ -217,14 +228,23 @@ void StringGrid::markCells(const QRect &cells)
             dirty = 1;
         }
     }
-    // Changes made outside repaintNow() reach the screen at the next event processing.
-    if (dirtyCount_ > 0 && !flushPosted_) {
+    // Changes made outside repaintNow() reach the screen at the next event
+    // processing, or when the holder of the repaints decides.
+    if (held_ && wasClean && dirtyCount_ > 0)
+        emit repaintWanted();
+    postFlush();
+}
+
+void StringGrid::postFlush()
+{
+    if (dirtyCount_ > 0 && !flushPosted_ && !held_) {
         flushPosted_ = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 flushPosted_ = false;
-                repaintNow();
+                if (!held_)
+                    repaintNow();
             },
             Qt::QueuedConnection);
     }
@@ -235,32 +255,61 @@ void StringGrid::invalidateCells(const QRect &cells)
     markCells(cells);
 }
 
-void StringGrid::repaintNow()
+QRegion StringGrid::changedRegion() const
 {
     if (dirtyCount_ == 0)
-        return;
+        return staleInk_;
     // Many changed cells: one rectangle is cheaper to paint than many pieces.
-    QRegion region;
-    if (3 * dirtyCount_ > shape_.columns * shape_.rows) {
-        region = rect();
-        std::fill(dirty_.begin(), dirty_.end(), 0);
-    } else {
-        for (int row = 0; row < shape_.rows; ++row) {
-            for (int column = 0; column < shape_.columns; ++column) {
-                if (dirty_[static_cast<size_t>(cellIndex(column, row))] == 0)
-                    continue;
-                int last = column;  // a run of changed cells in the row, lines between included
-                while (last + 1 < shape_.columns && dirty_[static_cast<size_t>(cellIndex(last + 1, row))] != 0)
-                    ++last;
-                for (int c = column; c <= last; ++c)
-                    dirty_[static_cast<size_t>(cellIndex(c, row))] = 0;
-                region += cellsRect(QRect(column, row, last - column + 1, 1));
-                column = last;
+    if (3 * dirtyCount_ > shape_.columns * shape_.rows)
+        return rect();
+    QRegion region = staleInk_;
+    for (int row = 0; row < shape_.rows; ++row) {
+        for (int column = 0; column < shape_.columns; ++column) {
+            if (dirty_[static_cast<size_t>(cellIndex(column, row))] == 0)
+                continue;
+            int last = column;  // a run of changed cells in the row, lines between included
+            while (last + 1 < shape_.columns && dirty_[static_cast<size_t>(cellIndex(last + 1, row))] != 0)
+                ++last;
+            region += cellsRect(QRect(column, row, last - column + 1, 1));
+            for (int c = column; c <= last; ++c) {
+                const QRect reach = footprint(c, row);
+                if (reach != cellRect(c, row))
+                    region += reach;
             }
+            column = last;
         }
     }
+    return region;
+}
+
+QRegion StringGrid::takeChanged()
+{
+    const QRegion region = changedRegion();
+    // Handed to the window system, which paints all of it.
+    std::fill(dirty_.begin(), dirty_.end(), 0);
     dirtyCount_ = 0;
-    repaint(region);
+    staleInk_ = QRegion();
+    return region;
+}
+
+void StringGrid::repaintNow()
+{
+    const QRegion region = takeChanged();
+    if (!region.isEmpty())
+        repaint(region);
+}
+
+void StringGrid::scheduleRepaint()
+{
+    const QRegion region = takeChanged();
+    if (!region.isEmpty())
+        update(region);
+}
+
+void StringGrid::holdRepaints(bool hold)
+{
+    held_ = hold;
+    postFlush();
 }
 
 void StringGrid::moveCurrent(QPoint target, bool extend)
@@ -283,6 +332,8 @@ void StringGrid::openEditor()
 {
     if (!editable_ || editorOpen())
         return;
+    // The editor covers the cell, and its text is no longer painted beyond it.
+    markCells(QRect(current_, QSize(1, 1)));
     editor_->setGeometry(cellRect(current_.x(), current_.y()));
     editor_->setText(cellText(current_.x(), current_.y()));
     editor_->selectAll();
@@ -305,7 +356,7 @@ void StringGrid::hideEditor()
     if (!editorOpen())
         return;
     editor_->hide();
-    markCells(QRect(current_.x(), current_.y(), shape_.columns - current_.x(), 1));
+    markCells(QRect(current_, QSize(1, 1)));
 }
 
 void StringGrid::mousePressEvent(QMouseEvent *event)
@@ -511,20 +562,45 @@ const StringGrid::TextImage &StringGrid::imageFor(PreparedText &prepared, const 
     return prepared.images.back();
 }
 
-void StringGrid::drawCellText(Canvas &canvas, int column, int row, QPoint topLeft) const
+QRect StringGrid::inkOf(PreparedText &prepared) const
+{
+    if (prepared.inkGeneration != fontGeneration_) {
+        // Taken in black; drawCellText keeps every colour inside it.
+        const qreal ratio = devicePixelRatioF();
+        const TextImage &image = imageFor(prepared, QColor(Qt::black), ratio);
+        prepared.ink = image.image.isNull() ? QRect()
+                                            : QRectF(image.offset, QSizeF(image.image.size()) / ratio).toAlignedRect();
+        prepared.inkGeneration = fontGeneration_;
+    }
+    return prepared.ink;
+}
+
+void StringGrid::drawCellText(Canvas &canvas, int column, int row) const
 {
     PreparedText *prepared = prepared_[static_cast<size_t>(cellIndex(column, row))].get();
     if (prepared == nullptr)
         return;
-    const TextImage &text = imageFor(*prepared, canvas.fontColour, canvas.painter.device()->devicePixelRatio());
-    if (!text.image.isNull())
-        canvas.painter.drawImage(QPointF(topLeft) + text.offset, text.image);
+    const qreal ratio = canvas.painter.device()->devicePixelRatio();
+    const TextImage &text = imageFor(*prepared, canvas.fontColour, ratio);
+    if (text.image.isNull())
+        return;
+    const QPoint origin = cellRect(column, row).topLeft() + textOffset_;
+    const QRectF target(QPointF(origin) + text.offset, QSizeF(text.image.size()) / ratio);
+    // Nothing beyond the ink the grid counts with, whatever the colour's edge pixels do.
+    const QRectF inside = target & QRectF(inkOf(*prepared).translated(origin));
+    if (inside == target)
+        canvas.painter.drawImage(target.topLeft(), text.image);
+    else if (!inside.isEmpty())
+        canvas.painter.drawImage(inside, text.image,
+                                 QRectF((inside.topLeft() - target.topLeft()) * ratio, inside.size() * ratio));
 }
 
 void StringGrid::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         ++fontGeneration_;
+        markCells(allCells());
+    }
     QWidget::changeEvent(event);
 }
 
@@ -551,8 +627,6 @@ void StringGrid::paintEvent(QPaintEvent *event)
     const bool editing = editorOpen();
     const QRect selected = selection();
     Canvas canvas{painter, background_, text};
-    const int pitchX = shape_.columnWidth + shape_.lineWidth;
-    const int pitchY = shape_.rowHeight + shape_.lineWidth;
 
     // Only the cells the update region touches: a refresh that changed a few
     // scattered cells paints those cells, not the area between them.
@@ -570,23 +644,17 @@ void StringGrid::paintEvent(QPaintEvent *event)
     }
 
     // Row by row, left to right, so a text running to the right is covered by
-    // the next cell as the platform grid does.
+    // the next cell as the platform grid does. Every cell whose painting reaches
+    // into the region is painted, in that order, so the region ends up exactly
+    // as a whole repaint would leave it.
     const QRect bounds = region.boundingRect();
-    const int firstColumn = std::clamp((bounds.left() - shape_.borderWidth) / pitchX, 0, shape_.columns - 1);
-    const int lastColumn = std::clamp((bounds.right() - shape_.borderWidth) / pitchX, 0, shape_.columns - 1);
-    const int firstRow = std::clamp((bounds.top() - shape_.borderWidth) / pitchY, 0, shape_.rows - 1);
-    const int lastRow = std::clamp((bounds.bottom() - shape_.borderWidth) / pitchY, 0, shape_.rows - 1);
     const bool simple = region.rectCount() == 1;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int column = firstColumn; column <= lastColumn; ++column) {
+    for (int row = 0; row < shape_.rows; ++row) {
+        for (int column = 0; column < shape_.columns; ++column) {
             const QRect rect = cellRect(column, row);
-            if (!simple && !region.intersects(rect))
+            const QRect reach = footprint(column, row);
+            if (!reach.intersects(bounds) || (!simple && !region.intersects(reach)))
                 continue;
-            if (!simple || bounds.contains(rect)) {  // painted whole: up to date
-                char &dirty = dirty_[static_cast<size_t>(cellIndex(column, row))];
-                dirtyCount_ -= dirty;
-                dirty = 0;
-            }
             const bool isCurrent = column == current_.x() && row == current_.y();
             if (isCurrent && editing)
                 continue;  // under the editor
@@ -609,7 +677,7 @@ void StringGrid::paintEvent(QPaintEvent *event)
                 painter_(canvas, column, row, rect, state);
             } else {
                 painter.fillRect(rect, canvas.brush);
-                drawCellText(canvas, column, row, rect.topLeft() + QPoint(kDefaultTextMargin, kDefaultTextMargin));
+                drawCellText(canvas, column, row);
             }
             if (state & CellState::Focused) {
                 // Inverting the pixels keeps the frame visible on any fill.

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -65,14 +66,19 @@ public:
     // Whether typing, F2, Enter or a press on the current cell open the editor.
     void setEditable(bool editable);
     // Without a painter a cell is filled with its prepared brush and its text
-    // drawn 2 px in from the top-left corner.
+    // drawn at the text offset.
     void setCellPainter(CellPainter painter);
+    // Where a cell's text is drawn from the cell's top-left corner; (2, 2)
+    // unless set.
+    void setTextOffset(QPoint offset);
 
     // Texts by 0-based (column, row). Setting a text schedules a repaint of that
-    // cell (and of the rest of its row, where a long text may have run) only
-    // when it changes, and reloads the open editor when it sits on it.
+    // cell (and of every pixel its old or new text reaches beyond it) only when
+    // it changes, and reloads the open editor when it sits on it.
     const QString &cellText(int column, int row) const;
     void setCellText(int column, int row, const QString &text);
+    // Grows with every change of a cell's text, by setCellText or by typing.
+    quint64 textsVersion() const { return textsVersion_; }
 
     // The cell rectangle in widget pixels (lines excluded).
     QRect cellRect(int column, int row) const;
@@ -86,20 +92,36 @@ public:
     // (what the cell painter draws from).
     void invalidateCells(const QRect &cells);
     // Brings the whole grid up to date on screen before returning: repaints
-    // every cell whose text, state or look changed since it was last painted.
+    // every cell whose text, state or look changed since the grid last handed
+    // its changes to the window system (here, scheduleRepaint, or the event
+    // loop's own flush), together with every pixel a text reaches beyond its
+    // cell. The result is the same, pixel for pixel, as a repaint of the whole
+    // grid.
     void repaintNow();
+    // The same region as repaintNow(), handed to the window's next repaint
+    // instead of painted now.
+    void scheduleRepaint();
+    // While held, changes wait for repaintNow() or scheduleRepaint(): the grid
+    // asks the event loop for no repaint of its own (paints the window system
+    // asks for, such as an exposure, still happen). Releasing hands what is
+    // waiting to the event loop.
+    void holdRepaints(bool hold);
 
-    // Draws the text of a cell with its top-left corner at topLeft, in the
-    // canvas font colour and the grid's font, unclipped. Nothing for an empty
-    // text. The fast way for a cell painter to draw a cell's text: each
-    // distinct text is rendered once per colour and then only copied.
-    void drawCellText(Canvas &canvas, int column, int row, QPoint topLeft) const;
+    // Draws the text of a cell with its top-left corner at the cell's top-left
+    // corner plus the text offset, in the canvas font colour and the grid's
+    // font, unclipped. Nothing for an empty text. The one way for a cell
+    // painter to draw a cell's text: the grid knows where every text's ink
+    // lies, and each distinct text is rendered once per colour and then only
+    // copied. Apart from the text, a painter draws inside the cell only.
+    void drawCellText(Canvas &canvas, int column, int row) const;
 
 signals:
     // Every left mouse press on a cell, and every keyboard move of the current cell.
     void clicked();
     // Every key release, of the grid and of its open editor.
     void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+    // While repaints are held: the grid has changes waiting, and had none before.
+    void repaintWanted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -124,10 +146,12 @@ private:
         QString text;
         int fontGeneration = -1;
         std::vector<TextImage> images;
-        bool overflows = false;  // wider than a cell in the current font
-        int overflowGeneration = -1;
+        QRect ink;  // around every pixel the text may colour, from its top-left corner
+        int inkGeneration = -1;
     };
     const TextImage &imageFor(PreparedText &prepared, const QColor &colour, qreal pixelRatio) const;
+    // The ink rectangle of the text in the current font, with a pixel to spare.
+    QRect inkOf(PreparedText &prepared) const;
 
     int cellIndex(int column, int row) const;
     // The non-fixed cell under a widget point, or (-1, -1).
@@ -136,12 +160,18 @@ private:
     // Pixels of the cells from left to right column, top to bottom row, inclusive.
     QRect cellsRect(const QRect &cells) const;
     std::shared_ptr<PreparedText> preparedText(const QString &text);
-    // Whether a text draws beyond the right edge of its cell.
-    bool overflowsCell(PreparedText *prepared) const;
+    // The pixels a cell's painting may touch: its rectangle and its text's ink.
+    QRect footprint(int column, int row) const;
     QRect allCells() const;
+    // What repaintNow() paints: the footprints of the changed cells and the
+    // pixels old texts left beyond their cells.
+    QRegion changedRegion() const;
+    // changedRegion(), after which nothing counts as changed.
+    QRegion takeChanged();
     // Marks cells (column, row indices) for the next repaintNow(), which the
-    // event loop runs if nobody else does first.
+    // event loop runs if nobody else does first (unless repaints are held).
     void markCells(const QRect &cells);
+    void postFlush();
     void storeText(int index, const QString &text);
     // Makes target (clamped to the non-fixed cells) current; keeps the anchor
     // when extending. Emits clicked() only when the current cell changes.
@@ -159,10 +189,14 @@ private:
     std::vector<QString> texts_;
     std::vector<std::shared_ptr<PreparedText>> prepared_;  // of texts_; null for empty texts
     QHash<QString, std::shared_ptr<PreparedText>> preparedCache_;
-    int fontGeneration_ = 0;  // changes with the font; outdates every TextImage
-    std::vector<char> dirty_;  // by cell: changed since it was last painted
+    int fontGeneration_ = 0;
+    quint64 textsVersion_ = 0;  // changes with the font; outdates every TextImage
+    std::vector<char> dirty_;  // by cell: changed since it was last handed to the window system
     int dirtyCount_ = 0;
+    QRegion staleInk_;  // where texts since replaced drew beyond their cells
     bool flushPosted_ = false;
+    bool held_ = false;
+    QPoint textOffset_{2, 2};
     QColor background_, lines_, fixed_, border_;
     bool editable_ = false;
     CellPainter painter_;

@@ -433,10 +433,10 @@ private slots:
         PaintLog log;
         int calls = 0;
         grid_->setCellPainter(recordingPainter(log, calls));
-        grid_->repaint();
+        grid_->repaintNow();
         calls = 0;
         grid_->repaintNow();
-        QCOMPARE(calls, 0);  // nothing changed
+        QCOMPARE(calls, 0);  // nothing changed since
 
         grid_->setCellText(1, 1, QStringLiteral("5"));
         grid_->setCellText(7, 8, QStringLiteral("6"));
@@ -455,11 +455,85 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(calls, 0);  // nothing left over for the event loop
 
-        // A text wider than its cell repaints the rest of its row.
+        // A text wider than its cell repaints the cells its ink reaches, in its row.
         calls = 0;
+        log.clear();
         grid_->setCellText(2, 4, QStringLiteral("123456789"));
         grid_->repaintNow();
-        QCOMPARE(calls, 7);
+        QVERIFY(calls >= 2);
+        QCOMPARE(log.count({3, 4}), size_t(1));
+        for (const auto &[cell, call] : log)
+            QCOMPARE(cell.second, 4);
+    }
+
+    // A painter like the board's: black with white text for the focused cell,
+    // the cell's look otherwise; the text at the cell's top-left corner.
+    void partialRepaintEqualsWholeRepaint_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("focus arrives on a wide text") << 0;
+        QTest::newRow("focus leaves a wide text") << 1;
+        QTest::newRow("a wide text narrows") << 2;
+        QTest::newRow("the look of a wide text's cell changes") << 3;
+        QTest::newRow("the cell after a wide text changes") << 4;
+        QTest::newRow("a text becomes wide") << 5;
+    }
+
+    void partialRepaintEqualsWholeRepaint()
+    {
+        QFETCH(int, change);
+        QColor look(255, 204, 204);
+        grid_->setTextOffset(QPoint(0, 0));
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setBold(true);
+        font.setPixelSize(21);
+        grid_->setFont(font);
+        grid_->setCellPainter([this, &look](StringGrid::Canvas &canvas, int column, int row, const QRect &rect,
+                                            StringGrid::CellStates state) {
+            if (state & State::Focused) {
+                canvas.brush = Qt::black;
+                canvas.fontColour = Qt::white;
+            } else if (column == 3 && row == 4) {
+                canvas.brush = look;
+            }
+            canvas.painter.fillRect(rect, canvas.brush);
+            grid_->drawCellText(canvas, column, row);
+        });
+        grid_->setCellText(3, 4, change == 5 ? QStringLiteral("7") : QStringLiteral("362880"));
+        grid_->setCellText(4, 4, QStringLiteral("5"));
+        if (change == 1)
+            press(3, 4);
+        else
+            after_->setFocus();
+        grid_->repaintNow();  // everything so far: from here on only the change counts
+        const QRect area(grid_->mapTo(window_.get(), QPoint(0, 0)), grid_->size());
+        const auto screen = [&] {
+            return window_->screen()
+                ->grabWindow(window_->winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+
+        switch (change) {
+        case 0:
+            grid_->setFocus();
+            press(3, 4);
+            break;
+        case 1: after_->setFocus(); break;
+        case 2: grid_->setCellText(3, 4, QStringLiteral("5")); break;
+        case 3:
+            look = QColor(204, 255, 204);
+            grid_->invalidateCells(QRect(3, 4, 1, 1));
+            break;
+        case 4: grid_->setCellText(4, 4, QStringLiteral("8")); break;
+        case 5: grid_->setCellText(3, 4, QStringLiteral("362880")); break;
+        }
+        grid_->repaintNow();
+        const QImage partial = screen();
+        grid_->repaint();
+        const QImage whole = screen();
+        QCOMPARE(partial.size(), grid_->size());
+        QVERIFY(partial == whole);
     }
 
     void painterStates()

@@ -78,8 +78,11 @@ public:
         return true;
     }
 
+    void SearchProgress(const SearchCounts &counts) override { progress.push_back(counts); }
+
     std::string log;
     std::vector<TJapanBoard> shown;
+    std::vector<SearchCounts> progress;
     int iterations = 0;
     int stopAfter = -1;
     int acceptances = 0;
@@ -324,6 +327,39 @@ TEST(SearchLoop, RestartsFromSavedBoardAfterTheBoardWasChanged)
     EXPECT_EQ(host.shown[0](1, 1), 8);
     EXPECT_EQ(host.shown[1], unit.SavedBoard);
     EXPECT_EQ(unit.Board, unit.SavedBoard);
+}
+
+// The counts after every iteration: iterations so far, and attempts begun
+// from SavedBoard (the first, then one per restart).
+TEST(SearchLoop, CountsIterationsAndAttempts)
+{
+    const auto counted = [](const std::vector<SearchCounts> &progress) {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs;
+        for (const SearchCounts &c : progress)
+            pairs.emplace_back(c.iterations, c.attempts);
+        return pairs;
+    };
+    using Pairs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+
+    // Nothing to draw from: every iteration restarts.
+    UnitData unit;
+    unit.Board = unit.SavedBoard = BoardFromRows(kSolution);
+    unit.Board(1, 1) = unit.SavedBoard(1, 1) = 0;
+    bool stop = false;
+    FakeHost stuck(unit, stop);
+    stuck.stopAfter = 3;
+    ClockRandom random;
+    RunSearchLoop(unit, stuck, random, stop);
+    EXPECT_EQ(counted(stuck.progress), (Pairs{{1, 2}, {2, 3}, {3, 4}}));
+
+    // The first pass completes the board; the second finds nothing to fill,
+    // restarts, and the solved check accepts.
+    unit.Candidates(1, 1).append('5');
+    stop = false;
+    FakeHost solving(unit, stop);
+    RunSearchLoop(unit, solving, random, stop);
+    EXPECT_EQ(solving.acceptances, 1);
+    EXPECT_EQ(counted(solving.progress), (Pairs{{1, 1}, {2, 2}}));
 }
 
 // Boards the search can never change: the loop runs until stopped.

@@ -13,6 +13,18 @@
                                          separator lines in the blank space between the blocks of
                                          three; as check-start for failures
   x11_helper.py png XWD PNG              convert a grab to PNG
+  x11_helper.py check-solved XWD [X Y WIDTH HEIGHT]
+                                         check a grab of the window showing a solved board: every
+                                         box light green with a digit in each cell, all 36 tabs
+                                         light green; print every mismatch. Points inside the
+                                         given rectangle (window coordinates; another window
+                                         covers it) are not looked at
+  x11_helper.py status-bar XWD           print the status bar's ink (pixels other than its most
+                                         common colour) and a hash of its pixels
+  x11_helper.py texts-fit XWD            check a grab of the window whose candidate grid shows
+                                         "123456789" in every cell: each entry ends inside its
+                                         40-pixel column, and Label5's caption inside its 363
+                                         pixels; print every mismatch and the measures
   x11_helper.py windows PID...           list the mapped top-level windows of those processes, one
                                          a line: ID KIND X Y WIDTH HEIGHT PID NAME, where KIND is
                                          popup (override-redirect), dialog or normal
@@ -478,6 +490,90 @@ def check_editor(grab):
     return problems
 
 
+# ---- a solved board and the status bar
+
+GREEN = (204, 255, 204)
+ROW_TAB_TOPS = (40, 84, 128, 171, 214, 257, 300, 343, 386)
+COLUMN_TAB_LEFTS = (41, 85, 128, 171, 214, 257, 301, 344, 386)
+
+
+def check_solved(xwd_path, covered=(0, 0, 0, 0)):
+    grab = Grab(xwd_path)
+    left, top, width, height = covered
+    hidden = lambda x, y: left <= x < left + width and top <= y < top + height
+    problems = []
+    for column in range(9):
+        for row in range(9):
+            x, y = 41 + 43 * column, 41 + 43 * row  # the cell's top-left corner in the window
+            if hidden(x, y) or hidden(x + 39, y + 39):
+                continue
+            corner = grab.rgb(x + 37, y + 37)  # no digit reaches there
+            if corner != GREEN:
+                problems.append(f"board cell ({column},{row}) at ({x + 37},{y + 37}): RGB{corner}, expected RGB{GREEN}")
+                continue
+            if all(grab.rgb(x + dx, y + dy) == corner for dx in range(2, 24) for dy in range(2, 30)):
+                problems.append(f"board cell ({column},{row}) shows no digit")
+    for line in range(9):
+        tabs = {f"p{line + 1}": (442, ROW_TAB_TOPS[line] + 20), f"p{line + 1}l": (25, ROW_TAB_TOPS[line] + 20),
+                f"p{line + 1}u": (COLUMN_TAB_LEFTS[line] + 20, 25), f"p{line + 1}d": (COLUMN_TAB_LEFTS[line] + 20, 442)}
+        for name, (x, y) in tabs.items():
+            if hidden(x, y):
+                continue
+            found = grab.rgb(x, y)
+            if found != GREEN:
+                problems.append(f"tab {name} at ({x},{y}): RGB{found}, expected RGB{GREEN}")
+    return problems
+
+
+def status_bar(xwd_path):
+    """(ink, hash) of the status bar StatusBar1 (0,551 888x19)."""
+    grab = Grab(xwd_path)
+    pixels = [grab.rgb(x, y) for y in range(553, 568) for x in range(2, 886)]
+    counts = {}
+    for pixel in pixels:
+        counts[pixel] = counts.get(pixel, 0) + 1
+    background = max(counts, key=counts.get)
+    ink = sum(1 for pixel in pixels if pixel != background)
+    return ink, zlib.crc32(bytes(channel for pixel in pixels for channel in pixel))
+
+
+CANDIDATE_BACKGROUND = (242, 230, 251)
+
+
+def ink_columns(grab, left, top, width, height, background):
+    """The columns (window x) in the rectangle that hold a pixel other than background."""
+    return [x for x in range(left, left + width)
+            if any(grab.rgb(x, y) != background for y in range(top, top + height))]
+
+
+def texts_fit(xwd_path):
+    grab = Grab(xwd_path)
+    problems, measures = [], []
+    # Candidate cells (column, row) 1..9 of kandi (464,16; cells 40 x 15 every 41 x 16 from 1,1);
+    # cell (1,1) is the grid's current cell and may be highlighted, the others are not.
+    for column, row in [(2, 2), (5, 5), (9, 9)]:
+        left, top = 464 + 1 + 41 * column, 16 + 1 + 16 * row
+        ink = ink_columns(grab, left, top, 40, 15, CANDIDATE_BACKGROUND)
+        if not ink:
+            problems.append(f"candidate cell ({column},{row}) shows no text")
+            continue
+        measures.append(f"candidate cell ({column},{row}): ink from +{ink[0] - left} to +{ink[-1] - left} of 40")
+        # A whole "9" ends before the column's last pixel; a text cut at the border runs into it.
+        if ink[-1] - left >= 39:
+            problems.append(f"candidate cell ({column},{row}): the text reaches the column's edge (+{ink[-1] - left})")
+        if ink[-1] - left < 30:
+            problems.append(f"candidate cell ({column},{row}): the text ends at +{ink[-1] - left}, too short for 123456789")
+    # Label5 at 512,0 363 x 13 on the window background: its caption ends before the label does.
+    ink = ink_columns(grab, 512, 0, 363, 13, BACKGROUND)
+    if not ink:
+        problems.append("Label5 shows no text")
+    else:
+        measures.append(f"Label5: ink from +{ink[0] - 512} to +{ink[-1] - 512} of 363")
+        if ink[-1] - 512 >= 362:
+            problems.append(f"Label5: the caption reaches the label's edge (+{ink[-1] - 512}), its end is cut")
+    return problems, measures
+
+
 # ---- boards as rows of text, as combinations and as database records
 
 
@@ -542,6 +638,19 @@ def main(argv):
             sys.exit(f"cannot read {argv[2]}: {error.strerror}")
         for at in range(0, len(data) - len(data) % 324, 324):
             print(record_rows(data[at:at + 324]))
+        return 0
+    if len(argv) in (3, 7) and argv[1] == "check-solved":
+        problems = check_solved(argv[2], tuple(int(v) for v in argv[3:7]) if len(argv) == 7 else (0, 0, 0, 0))
+        for problem in problems[:40]:
+            print(problem)
+        return 1 if problems else 0
+    if len(argv) == 3 and argv[1] == "texts-fit":
+        problems, measures = texts_fit(argv[2])
+        for line in problems + measures:
+            print(line)
+        return 1 if problems else 0
+    if len(argv) == 3 and argv[1] == "status-bar":
+        print(*status_bar(argv[2]))
         return 0
     if len(argv) == 4 and argv[1] == "png":
         Grab(argv[2]).write_png(argv[3])

@@ -1,0 +1,332 @@
+// The window's pacing of the screen during the long loops (offscreen), with a
+// clock the test moves by hand: at most one picture a frame while a loop runs,
+// the latest state in every picture, the solved board on the screen before its
+// announcement, and the search's progress in the status bar.
+
+#include "app/dialogs.h"
+#include "app/vexilo_u.h"
+#include "solve/deduction.h"
+#include "support/board_fixture.h"
+#include "support/puzzles.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <random>
+#include <memory>
+
+using namespace vexilo;
+using vexilo_u::unit;
+
+namespace {
+
+// The easy solution with four cells of a rectangle emptied (rows 4 and 5,
+// columns 6 and 9): 1 and 3 fit either way round, so the rules stall and the
+// search completes the board.
+const char *const kRectanglePuzzle = R"(
+534 678 912
+672 195 348
+198 342 567
+859 76- 42-
+426 85- 79-
+713 924 856
+961 537 284
+287 419 635
+345 286 179)";
+
+// Deduction leaves many cells empty; the test takes the candidates of one, so
+// the search changes the board at every iteration and never ends.
+const char *const kHardPuzzle = R"(
+1-- --7 -9-
+-3- -2- --8
+--9 6-- 5--
+--5 3-- 9--
+-1- -8- --2
+6-- --4 ---
+3-- --- -1-
+-4- --- --7
+--7 --- 3--)";
+
+constexpr std::int64_t kMillisecond = 1'000'000;
+
+// Draws that do not depend on the clock, so every run fills the same digits.
+class SeededRandom final : public Random {
+public:
+    void Reseed() override {}
+    std::uint32_t Next(std::uint32_t n) override { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(engine_); }
+
+private:
+    std::mt19937 engine_{2026};
+};
+
+class HandClock : public vexilo_u::FrameClock {
+public:
+    explicit HandClock(const std::int64_t &time) : time_(time) {}
+    std::int64_t now() const override { return time_; }
+
+private:
+    const std::int64_t &time_;
+};
+
+// The window with a hook after every event processing of a long loop.
+class HookedForm : public TForm1 {
+public:
+    void ProcessEvents() override
+    {
+        TForm1::ProcessEvents();
+        ++processed;
+        if (afterEvents)
+            afterEvents(processed);
+    }
+    int processed = 0;
+    std::function<void(int)> afterEvents;
+};
+
+// While the test renders the window itself (QWidget::grab), whose paints are
+// not pictures on the screen.
+int rendering = 0;
+
+// Counts the paint events a widget receives for the screen.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && rendering == 0)
+            ++paints;
+        return false;
+    }
+};
+
+// The tabs and the board grid, and the candidate grid, in window pixels.
+const QRect kBoardArea(13, 13, 443, 443);
+const QRect kCandidateArea(464, 16, 411, 161);
+
+}  // namespace
+
+class TestPacedDisplay : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ui::Dialogs::Script> script_;
+    std::unique_ptr<HookedForm> form_;
+    std::int64_t time_ = 1000 * kMillisecond;
+
+    // What the screen shows (the window's back buffer) and what a repaint of
+    // everything would show now.
+    QImage onScreen(const QRect &area) const
+    {
+        return form_->screen()
+            ->grabWindow(form_->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QImage repainted(const QRect &area) const
+    {
+        ++rendering;
+        const QImage image = form_->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        --rendering;
+        return image;
+    }
+    bool screenIsCurrent() const
+    {
+        return onScreen(kBoardArea) == repainted(kBoardArea) && onScreen(kCandidateArea) == repainted(kCandidateArea);
+    }
+
+    // A board the search keeps changing and never completes.
+    void prepareEndlessSearch()
+    {
+        unit.Board = test::BoardFromRows(kHardPuzzle);
+        form_->ShowBoard(unit.Board);
+        form_->RefreshStatus();
+        const bool never = false;
+        RunDeductionLoop(unit, *form_, never);
+        for (auto &cell : unit.Candidates.cells)
+            if (!cell.empty()) {
+                cell.clear();
+                break;
+            }
+        QTRY_VERIFY(screenIsCurrent());
+    }
+
+private slots:
+    void init()
+    {
+        unit = {};
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        script_ = std::make_unique<ui::Dialogs::Script>();
+        form_ = std::make_unique<HookedForm>();
+        form_->setDatabaseFile(dir_->filePath(QStringLiteral("sudokusolv.db")).toStdString());
+        form_->setFrameClock(std::make_unique<HandClock>(time_));
+        form_->setRandom(std::make_unique<SeededRandom>());
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    void cleanup()
+    {
+        form_.reset();
+        script_.reset();
+        dir_.reset();
+    }
+
+    void searchPaintsOncePerFrameWithTheLatestBoard()
+    {
+        prepareEndlessSearch();
+        PaintCounter grid(form_->setka);
+        PaintCounter tab(form_->p[0]);
+        int framesGiven = 0;
+        bool currentAtEveryFrame = true;
+        form_->afterEvents = [&](int iteration) {
+            if (iteration % 10 == 0 && iteration < 100) {
+                time_ += form_->frameInterval();  // the next refresh is due for a picture
+                ++framesGiven;
+            }
+            if (iteration % 10 == 1 && iteration > 1)  // the refresh right after a frame came due
+                currentAtEveryFrame = currentAtEveryFrame && onScreen(kBoardArea) == repainted(kBoardArea);
+            if (iteration == 100)
+                form_->Button5->click();
+        };
+        form_->Button4Click(form_->Button4);
+        // The first refresh of the search shows the board already on the
+        // screen; then one picture per frame given, none for the iterations
+        // between; the stop's board goes on the screen with the end.
+        QCOMPARE(grid.paints, framesGiven + 1);
+        QVERIFY(tab.paints <= framesGiven + 1);
+        QVERIFY(currentAtEveryFrame);
+        QVERIFY(screenIsCurrent());
+        QCOMPARE(unit.Board, unit.SavedBoard);
+    }
+
+    void changesWaitNoLongerThanAFrame()
+    {
+        prepareEndlessSearch();
+        bool waited = false;
+        bool cameAfterAFrame = false;
+        form_->afterEvents = [&](int iteration) {
+            if (iteration != 2)
+                return;
+            // Time stands still: the board of the second refresh waits for a frame.
+            waited = !screenIsCurrent() && form_->framePending();
+            // A frame later the picture comes while the loop is held up here.
+            time_ += form_->frameInterval();
+            cameAfterAFrame = QTest::qWaitFor([&] { return !form_->framePending(); }) && screenIsCurrent();
+            form_->Button5->click();
+        };
+        form_->Button4Click(form_->Button4);
+        QVERIFY(waited);
+        QVERIFY(cameAfterAFrame);
+        QVERIFY(screenIsCurrent());
+    }
+
+    void solvedBoardIsOnScreenBeforeItsAnnouncement_data()
+    {
+        QTest::addColumn<QString>("puzzle");
+        QTest::newRow("solved by the rules") << QString::fromLatin1(test::kEasyPuzzle);
+        QTest::newRow("completed by the search") << QString::fromLatin1(kRectanglePuzzle);
+    }
+
+    void solvedBoardIsOnScreenBeforeItsAnnouncement()
+    {
+        QFETCH(QString, puzzle);
+        unit.Board = test::BoardFromRows(puzzle.toLatin1().constData());
+        form_->ShowBoard(unit.Board);
+        form_->RefreshStatus();
+        QTRY_VERIFY(screenIsCurrent());
+        // Time stands still: no frame comes due during the command.
+        int announcements = 0;
+        bool current = false;
+        QImage shown;
+        script_->onShow = [&](const ui::Dialogs::Record &record) {
+            if (++announcements != 1)
+                return;
+            QCOMPARE(record.text, QStringLiteral("Комбинация Судоку  решена"));
+            current = screenIsCurrent();
+            shown = onScreen(kBoardArea);
+        };
+        form_->Button6Click(form_->Button6);
+        QCOMPARE(announcements, 2);
+        QVERIFY(current);
+        // The screen showed the solved board: all nine boxes and the tabs green.
+        const QColor green(204, 255, 204);
+        for (int box = 0; box < 9; ++box) {
+            const QPoint corner = QPoint(40 + 41 + 43 * (3 * (box % 3) + 2) + 37, 40 + 41 + 43 * (3 * (box / 3) + 2) + 37);
+            QCOMPARE(QColor(shown.pixel(corner - kBoardArea.topLeft() - QPoint(40, 40))), green);
+        }
+        QCOMPARE(QColor(shown.pixel(QPoint(442, 60) - kBoardArea.topLeft())), green);
+    }
+
+    void statusBarShowsProgressWhileTheSearchRuns()
+    {
+        prepareEndlessSearch();
+        QStringList messages;
+        form_->afterEvents = [&](int iteration) {
+            messages << form_->StatusBar1->currentMessage();
+            if (iteration == 5)
+                time_ += 300 * kMillisecond;  // a progress line is due at the next iteration
+            if (iteration == 8)
+                form_->Button5->click();
+        };
+        form_->Button4Click(form_->Button4);
+        QCOMPARE(messages.size(), 8);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(messages[i], QString());  // not per iteration: none before a quarter of a second
+        QVERIFY2(messages[5].startsWith(QStringLiteral("Попыток: ")), qPrintable(messages[5]));
+        QVERIFY2(messages[5].contains(QStringLiteral("Итераций: 6    Время: 0:00    Скорость: 20 в секунду")),
+                 qPrintable(messages[5]));
+        QCOMPARE(messages[7], messages[5]);
+        QCOMPARE(form_->StatusBar1->currentMessage(), QString());  // empty once the search has ended
+    }
+
+    void statusBarIsEmptyAfterASolvedSearch()
+    {
+        unit.Board = test::BoardFromRows(kRectanglePuzzle);
+        form_->ShowBoard(unit.Board);
+        QString during;
+        form_->afterEvents = [&](int) {
+            time_ += 300 * kMillisecond;
+            during = form_->StatusBar1->currentMessage();
+        };
+        form_->Button6Click(form_->Button6);
+        QVERIFY(!during.isEmpty());
+        QCOMPARE(form_->StatusBar1->currentMessage(), QString());
+    }
+
+    void progressText_data()
+    {
+        QTest::addColumn<quint64>("attempts");
+        QTest::addColumn<quint64>("iterations");
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start") << quint64(1) << quint64(0) << qint64(0)
+                               << QStringLiteral("Попыток: 1    Итераций: 0    Время: 0:00    Скорость: 0 в секунду");
+        QTest::newRow("a minute") << quint64(12) << quint64(1'234'567) << qint64(61'500) * kMillisecond
+                                  << QStringLiteral("Попыток: 12    Итераций: 1 234 567    Время: 1:01    "
+                                                    "Скорость: 20 074 в секунду");
+        QTest::newRow("hours") << quint64(4'567) << quint64(10'000'000) << qint64(3'723'000) * kMillisecond
+                               << QStringLiteral("Попыток: 4 567    Итераций: 10 000 000    Время: 1:02:03    "
+                                                 "Скорость: 2 686 в секунду");
+    }
+
+    void progressText()
+    {
+        QFETCH(quint64, attempts);
+        QFETCH(quint64, iterations);
+        QFETCH(qint64, elapsed);
+        QFETCH(QString, text);
+        QCOMPARE(TForm1::ProgressText(SearchCounts{iterations, attempts}, elapsed), text);
+    }
+};
+
+QTEST_MAIN(TestPacedDisplay)
+#include "tst_paced_display.moc"

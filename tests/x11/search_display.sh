@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The real program on a virtual X server: what the screen shows around a
+# search. "Подумать" on a puzzle that the rules cannot finish (four cells of a
+# rectangle can hold 1 and 3 either way round) runs the search until it
+# completes the board; when the announcement appears, the window already shows
+# the solved board: every box light green with a digit in every cell and all
+# 36 tabs light green. Then a search that does not end (from the empty board):
+# the status bar shows its progress and the progress moves; after the stop
+# button the status bar is empty again.
+# Usage: search_display.sh VEXILO_EXECUTABLE OUTPUT_DIR
+# On failure a grab of the screen is kept as OUTPUT_DIR/x11_search_display_failure.png.
+
+source "$(dirname "$0")/x11_session.sh"
+(($# == 2)) || fail "usage: $0 VEXILO_EXECUTABLE OUTPUT_DIR"
+require_tools xdotool xwd
+failure_png="$2/x11_search_display_failure.png"
+rm -f "$failure_png"
+
+think=(138 498)     # Button6 "Подумать"
+stop=(572 336)      # Button5 "Остановить перебор"
+load=(572 254)      # Button8 "Загрузить комбинацию в таблицу"
+erase=(572 296)     # Button9 "Стереть всё"
+
+# A solved grid with rows 4 and 5, columns 6 and 9 emptied (1 and 3 in either order).
+puzzle=(534678912 672195348 198342567 85976142- 42685379- 713924856 961537284 287419635 345286179)
+puzzle[3]=85976-42- puzzle[4]=42685-79-
+
+start_xvfb
+files="$scratch/files"
+mkdir -p "$files"
+printf '%s\r\n' "${puzzle[@]}" >"$files/puzzle.txt"
+program_dir=$files
+start_program "$1"
+find_window
+
+grab() { xwd -id "$window" -silent -out "$scratch/$1.xwd" || fail "xwd could not grab the window"; }
+
+# 1. The solved board is on the screen when the announcement appears.
+click "$window" "${load[@]}"
+wait_window "$program_pid" dialog Open 10 "the open dialog after \"Загрузить комбинацию в таблицу\""
+choose_file "$window" "$found_window" puzzle.txt
+settle "$window"
+click "$window" "${think[@]}"
+wait_window "$program_pid" dialog ' ' 30 "the announcement \"Комбинация Судоку  решена\" after \"Подумать\""
+box=$found_window
+grab solved
+# The box lies over the window; what it covers is not looked at.
+read -r _ _ box_x box_y box_w box_h _ < <(windows_of "$program_pid" | awk -v id="$box" '$1 == id')
+read -r _ _ main_x main_y _ < <(windows_of "$program_pid" | awk -v id="$window" '$1 == id')
+[[ -n ${box_x:-} && -n ${main_x:-} ]] || fail "could not find where the announcement and the window lie"
+report=$(run_helper check-solved "$scratch/solved.xwd" $((box_x - main_x)) $((box_y - main_y)) "$box_w" "$box_h") ||
+  fail "the window does not show the solved board when the announcement appears: $(echo "$report" | head -n 5 | tr '\n' ';')"
+note "the announcement appeared over the solved board: 81 green cells with digits, 36 green tabs"
+answer_box "$box" "the first announcement"
+wait_window "$program_pid" dialog ' ' 10 "the second announcement (\"… Была внесена в базу решенных  раскладок\")" "$box"
+answer_box "$found_window" "the second announcement"
+settle "$window"
+
+# 2. Progress in the status bar while a search runs, none after it.
+read -r ink _ < <(grab idle; run_helper status-bar "$scratch/idle.xwd")
+((ink == 0)) || fail "the status bar shows something before any search runs ($ink pixels of ink)"
+click "$window" "${erase[@]}"
+settle "$window"
+click "$window" "${think[@]}"
+progress_shown() { grab running; read -r ink first < <(run_helper status-bar "$scratch/running.xwd"); ((ink > 0)); }
+wait_for 15 "the status bar to show the search's progress" progress_shown
+progress_moves() { grab running2; read -r ink2 second < <(run_helper status-bar "$scratch/running2.xwd"); ((ink2 > 0 && second != first)); }
+wait_for 15 "the progress in the status bar to move on" progress_moves
+note "the status bar shows the search's progress, and it moves"
+click "$window" "${stop[@]}"
+settle "$window"
+status_empty() { grab stopped; read -r ink _ < <(run_helper status-bar "$scratch/stopped.xwd"); ((ink == 0)); }
+wait_for 5 "the status bar to be empty after the stop" status_empty
+note "after the stop the status bar is empty"
+
+close_program "$window" "$program_pid" program
