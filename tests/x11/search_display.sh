@@ -37,7 +37,7 @@ grab() { xwd -id "$window" -silent -out "$scratch/$1.xwd" || fail "xwd could not
 
 # 1. The solved board is on the screen when the announcement appears.
 click "$window" "${load[@]}"
-wait_window "$program_pid" dialog Open 10 "the open dialog after \"Загрузить комбинацию в таблицу\""
+wait_window "$program_pid" dialog 'Открыть' 10 "the open dialog after \"Загрузить комбинацию в таблицу\""
 choose_file "$window" "$found_window" puzzle.txt
 settle "$window"
 click "$window" "${think[@]}"
