@@ -18,6 +18,7 @@
 
 #include "app/dialogs.h"
 #include "app/vexilo_u.h"
+#include "exposure.h"
 #include "solve/clock_random.h"
 #include "solve/deduction.h"
 #include "solve/search.h"
@@ -45,27 +46,8 @@ using vexilo_u::unit;
 
 namespace {
 
-// Few givens: deduction stalls early and leaves most cells to the search.
-const char *const kPuzzles[] = {R"(
-1-- --7 -9-
--3- -2- --8
---9 6-- 5--
---5 3-- 9--
--1- -8- --2
-6-- --4 ---
-3-- --- -1-
--4- --- --7
---7 --- 3--)",
-                                R"(
-8-- --- ---
---3 6-- ---
--7- -9- 2--
--5- --7 ---
---- -45 7--
---- 1-- -3-
---1 --- -68
---8 5-- -1-
--9- --- 4--)"};
+// Puzzles on which deduction stalls early and leaves most cells to the search.
+const char *const kPuzzles[] = {test::kSparsePuzzle, test::kNearlyEmptyPuzzle};
 
 constexpr int kRounds = 5;
 constexpr int kIterations = 20'000;
@@ -210,18 +192,6 @@ std::vector<double> StopLatencies(TForm1 &form, int stops)
     return latencies;
 }
 
-bool WaitForExposure(QWidget &widget, int milliseconds)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!(widget.windowHandle() && widget.windowHandle()->isExposed())) {
-        if (waited.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -231,7 +201,7 @@ int main(int argc, char *argv[])
     TForm1 form;
     form.setDatabaseFile(std::filesystem::temp_directory_path() / "vexilo-bench-display.db");
     form.show();
-    if (!WaitForExposure(form, 10'000)) {
+    if (!bench::WaitForExposure(form, 10'000)) {
         std::fprintf(stderr, "the window was not exposed within 10 s\n");
         return 1;
     }

@@ -13,8 +13,10 @@
 
 #include "app/dialogs.h"
 #include "app/vexilo_u.h"
+#include "exposure.h"
 #include "solve/deduction.h"
 #include "support/board_fixture.h"
+#include "support/puzzles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,18 +39,6 @@ using vexilo_u::unit;
 
 namespace {
 
-// Twenty-one givens on which singles place (almost) nothing: the search gets
-// nearly the whole board.
-const char *const kHardPuzzle = R"(
-8-- --- ---
---3 6-- ---
--7- -9- 2--
--5- --7 ---
---- -45 7--
---- 1-- -3-
---1 --- -68
---8 5-- -1-
--9- --- 4--)";
 
 constexpr long kGrowthLimitKiB = 1024;
 constexpr long kStopLimitIterations = 1;
@@ -144,25 +134,13 @@ private:
     QElapsedTimer clickClock_;
 };
 
-bool WaitForExposure(QWidget &widget, int milliseconds)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!(widget.windowHandle() && widget.windowHandle()->isExposed())) {
-        if (waited.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // Deduction on the window as far as it goes, then the candidates of the first
 // empty cell are taken away: that cell can never be filled. Returns the number
 // of empty cells, 0 when deduction left none.
 int PrepareBoardThatNeverCompletes(SoakForm &form, int &column, int &row)
 {
     unit = {};
-    unit.Board = test::BoardFromRows(kHardPuzzle);
+    unit.Board = test::BoardFromRows(test::kNearlyEmptyPuzzle);
     form.ShowBoard(unit.Board);
     form.RefreshStatus();
     const bool never = false;
@@ -210,7 +188,7 @@ int main(int argc, char *argv[])
     SoakForm form(iterations, every);
     form.setDatabaseFile(std::filesystem::path(scratch.filePath(QStringLiteral("sudokusolv.db")).toStdString()));
     form.show();
-    if (!WaitForExposure(form, 10'000)) {
+    if (!bench::WaitForExposure(form, 10'000)) {
         std::fprintf(stderr, "FAIL: the window was not exposed within 10 s\n");
         return 1;
     }

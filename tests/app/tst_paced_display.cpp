@@ -25,33 +25,6 @@ using vexilo_u::unit;
 
 namespace {
 
-// The easy solution with four cells of a rectangle emptied (rows 4 and 5,
-// columns 6 and 9): 1 and 3 fit either way round, so the rules stall and the
-// search completes the board.
-const char *const kRectanglePuzzle = R"(
-534 678 912
-672 195 348
-198 342 567
-859 76- 42-
-426 85- 79-
-713 924 856
-961 537 284
-287 419 635
-345 286 179)";
-
-// Deduction leaves many cells empty; the test takes the candidates of one, so
-// the search changes the board at every iteration and never ends.
-const char *const kHardPuzzle = R"(
-1-- --7 -9-
--3- -2- --8
---9 6-- 5--
---5 3-- 9--
--1- -8- --2
-6-- --4 ---
-3-- --- -1-
--4- --- --7
---7 --- 3--)";
-
 constexpr std::int64_t kMillisecond = 1'000'000;
 
 // Draws that do not depend on the clock, so every run fills the same digits.
@@ -145,7 +118,7 @@ private:
     // A board the search keeps changing and never completes.
     void prepareEndlessSearch()
     {
-        unit.Board = test::BoardFromRows(kHardPuzzle);
+        unit.Board = test::BoardFromRows(test::kSparsePuzzle);
         form_->ShowBoard(unit.Board);
         form_->RefreshStatus();
         const bool never = false;
@@ -233,7 +206,7 @@ private slots:
     {
         QTest::addColumn<QString>("puzzle");
         QTest::newRow("solved by the rules") << QString::fromLatin1(test::kEasyPuzzle);
-        QTest::newRow("completed by the search") << QString::fromLatin1(kRectanglePuzzle);
+        QTest::newRow("completed by the search") << QString::fromLatin1(test::kRectanglePuzzle);
     }
 
     void solvedBoardIsOnScreenBeforeItsAnnouncement()
@@ -290,7 +263,7 @@ private slots:
 
     void statusBarIsEmptyAfterASolvedSearch()
     {
-        unit.Board = test::BoardFromRows(kRectanglePuzzle);
+        unit.Board = test::BoardFromRows(test::kRectanglePuzzle);
         form_->ShowBoard(unit.Board);
         QString during;
         form_->afterEvents = [&](int) {

@@ -68,19 +68,7 @@ const TJapanBoard kSolved = BoardFromRows(vexilo::test::kEasySolution);
 // Naked and hidden singles finish it.
 const TJapanBoard kEasyPuzzle = BoardFromRows(vexilo::test::kEasyPuzzle);
 
-// kSolved without the rectangle of rows 4, 5 and columns 6, 9: every one of
-// the four cells has the candidates 1 and 3, no single rule decides, and both
-// ways of filling them complete all nine boxes. Only the search finishes it.
-const TJapanBoard kRectanglePuzzle = BoardFromRows(R"(
-534 678 912
-672 195 348
-198 342 567
-859 76- 42-
-426 85- 79-
-713 924 856
-961 537 284
-287 419 635
-345 286 179)");
+const TJapanBoard kRectanglePuzzle = BoardFromRows(test::kRectanglePuzzle);
 
 // Cell (1,1) has no candidate: its row holds 1..4 and its column 5..9. No
 // rule places a digit; the search fills other cells but never completes it.

@@ -34,8 +34,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::BoardFromRows;
+using test::ReadFile;
 using test::StatusOfChild;
 using test::TempDir;
+using test::WriteFile;
 
 // ---- helpers ---------------------------------------------------------------
 
@@ -103,19 +105,6 @@ std::string Records(const std::vector<TJapanBoard> &boards)
     for (const auto &board : boards)
         bytes += RecordBytes(board);
     return bytes;
-}
-
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
 }
 
 std::size_t OpenDescriptors()

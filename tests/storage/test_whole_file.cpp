@@ -31,8 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Step = SaveFailure::Step;
+using test::ReadFile;
 using test::StatusOfChild;
 using test::TempDir;
+using test::WriteFile;
 
 // A combination as the window saves it: 178 bytes.
 const std::string kCombination = [] {
@@ -41,19 +43,6 @@ const std::string kCombination = [] {
         text += std::string(line == 0 ? "" : "\r\n") + "534   678   912   ";
     return text;
 }();
-
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
 
 // Every name in the folder, hidden ones included.
 std::set<std::string> Names(const fs::path &folder)

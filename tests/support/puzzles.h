@@ -51,4 +51,44 @@ inline constexpr const char *kCyclicPattern = R"(
 891 234 567
 912 345 678)";
 
+// The easy solution with the rectangle of rows 4, 5 and columns 6, 9 emptied:
+// every one of the four cells has the candidates 1 and 3, no single rule
+// decides, and both ways of filling them complete all nine boxes. Only the
+// search finishes it.
+inline constexpr const char *kRectanglePuzzle = R"(
+534 678 912
+672 195 348
+198 342 567
+859 76- 42-
+426 85- 79-
+713 924 856
+961 537 284
+287 419 635
+345 286 179)";
+
+// Few givens: deduction stalls early and leaves most cells to the search.
+inline constexpr const char *kSparsePuzzle = R"(
+1-- --7 -9-
+-3- -2- --8
+--9 6-- 5--
+--5 3-- 9--
+-1- -8- --2
+6-- --4 ---
+3-- --- -1-
+-4- --- --7
+--7 --- 3--)";
+
+// Twenty-one givens on which singles place (almost) nothing: the search gets
+// nearly the whole board.
+inline constexpr const char *kNearlyEmptyPuzzle = R"(
+8-- --- ---
+--3 6-- ---
+-7- -9- 2--
+-5- --7 ---
+--- -45 7--
+--- 1-- -3-
+--1 --- -68
+--8 5-- -1-
+-9- --- 4--)";
+
 }  // namespace vexilo::test
