@@ -69,10 +69,12 @@ put_board() {
 landed_messages=0
 for ((round = 0; round < rounds; round++)); do
   for p in 0 1; do put_board "$p" "${boards[2 * round + p]}"; done
-  xdotool mousemove --window "${windows[0]}" "${search[@]}" click 1 \
-    mousemove --window "${windows[1]}" "${search[@]}" click 1 || fail "xdotool could not click \"Перебором\""
+  # One program after the other: a message box that maps takes the keyboard
+  # focus from the other program, and a button that loses the focus between
+  # the press and the release of a click does not click.
   firsts=()
   for p in 0 1; do
+    click "${windows[p]}" "${search[@]}"
     wait_window "${pids[p]}" dialog ' ' 10 "the first announcement of program $((p + 1)) in round $((round + 1))"
     firsts+=("$found_window")
   done
