@@ -15,11 +15,6 @@ failure_png="$2/x11_concurrent_store_failure.png"
 rounds=${3:-10}
 rm -f "$failure_png"
 
-search=(363 499)       # Button4 "Перебором"
-load=(572 254)         # Button8 "Загрузить комбинацию в таблицу"
-show_editor=(677 254)  # Button10 ">>"
-editor=(784 288)       # memo1
-
 db="$scratch/app/sudokusolv.db"
 
 # 2 × rounds distinct solved boards: the digits of one solution relabelled.

@@ -16,13 +16,6 @@ png="$2/x11_editor_view_failure.png"
 failure_png=$png
 rm -f "$png"
 
-save=(572 210)         # Button7 "Сохранить комбинацию в файл"
-erase=(572 296)        # Button9 "Стереть всё"
-load=(572 254)         # Button8 "Загрузить комбинацию в таблицу"
-show_editor=(677 254)  # Button10 ">>"
-editor=(784 288)       # memo1
-take=(784 388)         # Button2 "Взять комбинацию из таблицы"
-
 start_xvfb
 files="$scratch/files"
 mkdir -p "$files"

@@ -16,13 +16,6 @@ require_tools xdotool xwd cmp
 failure_png="$3/x11_installed_store_failure.png"
 rm -f "$failure_png"
 
-think=(138 498)        # Button6 "Подумать"
-search=(363 499)       # Button4 "Перебором"
-save=(572 210)         # Button7 "Сохранить комбинацию в файл"
-load=(572 254)         # Button8 "Загрузить комбинацию в таблицу"
-show_editor=(677 254)  # Button10 ">>"
-editor=(784 288)       # memo1
-
 puzzle=(53--7---- 6--195--- -98----6- 8---6---3 4--8-3--1 7---2---6 -6----28- ---419--5 ----8--79)
 solution=(534678912 672195348 198342567 859761423 426853791 713924856 961537284 287419635 345286179)
 

@@ -16,11 +16,6 @@ require_tools xdotool xwd
 failure_png="$2/x11_search_display_failure.png"
 rm -f "$failure_png"
 
-think=(138 498)     # Button6 "Подумать"
-stop=(572 336)      # Button5 "Остановить перебор"
-load=(572 254)      # Button8 "Загрузить комбинацию в таблицу"
-erase=(572 296)     # Button9 "Стереть всё"
-
 # A solved grid with rows 4 and 5, columns 6 and 9 emptied (1 and 3 in either order).
 puzzle=(534678912 672195348 198342567 85976142- 42685379- 713924856 961537284 287419635 345286179)
 puzzle[3]=85976-42- puzzle[4]=42685-79-

@@ -14,9 +14,6 @@ require_tools xdotool xwd
 failure_png="$2/x11_texts_fit_failure.png"
 rm -f "$failure_png"
 
-think=(138 498)  # Button6 "Подумать"
-stop=(572 336)   # Button5 "Остановить перебор"
-
 start_xvfb
 start_program "$1"
 find_window

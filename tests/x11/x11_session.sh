@@ -205,6 +205,19 @@ wait_gone() {
   run_helper wait-gone "$1" "$2" || fail "timed out after ${2}s waiting for $3 to close"
 }
 
+# Where the tests click: the centre of each control, in client coordinates of
+# the main window (its layout table), and of a board grid cell.
+think=(138 498)        # Button6 "Подумать"
+search=(363 499)       # Button4 "Перебором"
+save=(572 210)         # Button7 "Сохранить комбинацию в файл"
+load=(572 254)         # Button8 "Загрузить комбинацию в таблицу"
+erase=(572 296)        # Button9 "Стереть всё"
+stop=(572 336)         # Button5 "Остановить перебор"
+show_editor=(677 254)  # Button10 ">>"
+editor=(784 288)       # memo1
+take=(784 388)         # Button2 "Взять комбинацию из таблицы"
+cell() { echo $((40 + 1 + 43 * $1 + 20)) $((40 + 1 + 43 * $2 + 20)); }  # cell (column, row), 0-based
+
 # click WINDOW X Y: a left click at client coordinates of that window.
 click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "xdotool could not click at $2,$3 of window $1"
