@@ -145,10 +145,8 @@ void TForm1::Button7Click(QObject *Sender)
 void TForm1::Button8Click(QObject *)
 {
     if (CombinationLineCount(TextOf(*memo1)) == 0) {
-        if (const std::optional<QString> file = Dialogs::ChooseOpenFile(OpenDialogSpec())) {
-            memo1->clearSilently();
+        if (const std::optional<QString> file = Dialogs::ChooseOpenFile(OpenDialogSpec()))
             memo1->replaceText(LoadCombinationFile(*file));
-        }
     }
     ClearBoard();
     ReadCombination(TextOf(*memo1), unit.Board);
