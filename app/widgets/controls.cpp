@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <limits>
 
 namespace vexilo::ui {
@@ -68,6 +69,30 @@ void ShapeWidget::paintEvent(QPaintEvent *)
     QPen pen(frame_, 1, style_);
     p.setPen(pen);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+Label::Label(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+
+void Label::setPlace(const QRect &place)
+{
+    place_ = place;
+    fitToText();
+}
+
+void Label::setText(const QString &text)
+{
+    QLabel::setText(text);
+    fitToText();
+}
+
+void Label::fitToText()
+{
+    const QSize needed = sizeHint();
+    QRect area(place_.topLeft(),
+               QSize(std::max(place_.width(), needed.width()), std::max(place_.height(), needed.height())));
+    if (alignment() & Qt::AlignRight)
+        area.moveRight(place_.right());
+    setGeometry(area);
 }
 
 // The plain layout puts lines the sum of the font's ascent and descent apart,

@@ -1,9 +1,12 @@
 #pragma once
 // The small controls of the window besides the string grid: a coloured panel
-// with a click event, a rectangle shape, and the text editor of the side panel.
+// with a click event, a rectangle shape, a label that shows its whole caption,
+// and the text editor of the side panel.
 
 #include <QColor>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRect>
 #include <QWidget>
 
 namespace vexilo::ui {
@@ -50,6 +53,29 @@ private:
     QColor fill_ = Qt::white;
     QColor frame_ = Qt::black;
     Qt::PenStyle style_ = Qt::SolidLine;
+};
+
+// A caption that sizes itself to its text: a caption set with setText that
+// needs more room than the label's place widens (and heightens) the label, a
+// right-aligned one to the left so that its right edge stays, any other to the
+// right; a caption that fits gives the label its place back. The label never
+// gets smaller than its place. Only setText of this class does so, not
+// QLabel::setText through a QLabel pointer.
+class Label : public QLabel {
+    Q_OBJECT
+
+public:
+    Label(const QString &text, QWidget *parent = nullptr);
+
+    // The label's rectangle for captions that fit; sets its geometry to it.
+    void setPlace(const QRect &place);
+    QRect place() const { return place_; }
+    void setText(const QString &text);
+
+private:
+    void fitToText();
+
+    QRect place_;
 };
 
 // The multi-line editor of the side panel. Its length is counted as the file

@@ -82,6 +82,44 @@ private slots:
             QCOMPARE(widget->palette().color(QPalette::WindowText), ColourOf(font.colour));
     }
 
+    // A caption set at run time shows whole: the label widens from its place,
+    // a right-aligned one to the left, and every other control stays put. The
+    // start caption gives the label its place back.
+    void captionsShowWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("line count after a double click") << "Label1" << "0 строчек";
+        QTest::newRow("ten lines") << "Label1" << "10 стр.";
+        QTest::newRow("a long loaded file") << "Label1" << "12345 стр.";
+        QTest::newRow("match number") << "ras" << "12";
+        QTest::newRow("match count") << "ras_from" << "345";
+    }
+
+    void captionsShowWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        const ControlSpec &spec = *FindControl(name.toStdString());
+        const QRect place(spec.left, spec.top, spec.width, spec.height);
+        auto *label = qobject_cast<Label *>(form->control(spec.name));
+        QVERIFY(label);
+        label->setText(caption);
+        const QRect shown = label->geometry();
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(caption) <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 px wide").arg(shown.width())));
+        QCOMPARE(shown.top(), place.top());
+        if (spec.rightAligned)
+            QCOMPARE(shown.right(), place.right());
+        else
+            QCOMPARE(shown.left(), place.left());
+        for (const ControlSpec &other : MainWindowControls())
+            if (other.name != spec.name)
+                QCOMPARE(form->control(other.name)->geometry(), QRect(other.left, other.top, other.width, other.height));
+        label->setText(Q(spec.caption));
+        QCOMPARE(label->geometry(), place);
+    }
+
     void fontsResolveToFacesWithCyrillic_data()
     {
         QTest::addColumn<QString>("name");

@@ -25,6 +25,14 @@
                                          "123456789" in every cell: each entry ends inside its
                                          40-pixel column, and Label5's caption inside its 363
                                          pixels; print every mismatch and the measures
+  x11_helper.py line-count XWD_START XWD_TEN XWD_ZERO
+                                         check three grabs of the window with the editor panel open
+                                         and Label1 reading "0 стр." (start), "10 стр." and "0 строчек":
+                                         each caption whole, its right end at the label's right edge;
+                                         print every mismatch and the measures
+  x11_helper.py same-pixels XWD XWD X Y WIDTH HEIGHT
+                                         compare the rectangle (window coordinates) of two grabs; print
+                                         how many pixels differ and where; exit 1 when any does
   x11_helper.py windows PID...           list the mapped top-level windows of those processes, one
                                          a line: ID KIND X Y WIDTH HEIGHT PID NAME, where KIND is
                                          popup (override-redirect), dialog or normal
@@ -574,6 +582,82 @@ def texts_fit(xwd_path):
     return problems, measures
 
 
+LINE_COUNT_RIGHT = 843 + 30  # Label1's right edge (exclusive), where its right-aligned caption ends
+LINE_COUNT_BAND = (760, 183, LINE_COUNT_RIGHT + 8 - 760, 16)  # room to its left and right, its rows
+
+
+def line_count_ink(grab):
+    """Label1's pixels: its purple RGB(64,0,64) blended into the window background, which
+    tells them from the black text of Label3 that lies over its left part."""
+    left, top, width, height = LINE_COUNT_BAND
+    ink = set()
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            r, g, b = grab.rgb(x, y)
+            if abs(r - b) <= 2 and r - g >= 30:
+                ink.add((x, y))
+    return ink
+
+
+def glyph_columns(ink):
+    """Runs of ink columns split at empty columns, left to right, as (first, last)."""
+    columns = sorted({x for x, _ in ink})
+    runs = []
+    for x in columns:
+        if runs and x == runs[-1][1] + 1:
+            runs[-1][1] = x
+        else:
+            runs.append([x, x])
+    return runs
+
+
+def line_count(start_path, ten_path, zero_path):
+    """The whole caption: "10 стр." is "0 стр." at the same place with more ink to its left, and
+    "0 строчек" begins with the ink of "0 стр" (the start caption without its full stop), the
+    pixels that Label3's text covers excepted."""
+    grabs = [Grab(p) for p in (start_path, ten_path, zero_path)]
+    start, ten, zero = (line_count_ink(g) for g in grabs)
+    problems, measures = [], []
+    for name, ink in (("0 стр.", start), ("10 стр.", ten), ("0 строчек", zero)):
+        if not ink:
+            problems.append(f'"{name}": Label1 shows no ink')
+            continue
+        xs = [x for x, _ in ink]
+        measures.append(f'"{name}": ink from x {min(xs)} to {max(xs)}')
+        if max(xs) >= LINE_COUNT_RIGHT or max(xs) < LINE_COUNT_RIGHT - 4:
+            problems.append(f'"{name}": the caption ends at x {max(xs)}, not at the label\'s right edge {LINE_COUNT_RIGHT}')
+    if problems:
+        return problems, measures
+    first = min(x for x, _ in start)
+    if not start <= ten:
+        problems.append('"10 стр.": its right part differs from "0 стр." at the same place')
+    if not any(x < first - 1 for x, _ in ten - start):
+        problems.append(f'"10 стр.": no ink left of x {first}: its "1" is cut off')
+    runs = glyph_columns(start)
+    prefix = {(x, y) for x, y in start if x < runs[-1][0]}  # without the full stop
+    shift = min(x for x, _ in zero) - first
+    covered = grabs[2]
+    missing = [(x + shift, y) for x, y in prefix if (x + shift, y) not in zero
+               and sum(covered.rgb(x + shift, y)) > 3 * 0x40]  # not under Label3's dark text
+    if missing:
+        problems.append(f'"0 строчек": {len(missing)} pixels of "0 стр" missing at its start, such as {sorted(missing)[:3]}')
+    if shift > -10:
+        problems.append(f'"0 строчек" starts at x {first + shift}, only {-shift} px left of "0 стр."')
+    return problems, measures
+
+
+def same_pixels(path_a, path_b, left, top, width, height):
+    a, b = Grab(path_a), Grab(path_b)
+    differ = [(x, y) for y in range(top, top + height) for x in range(left, left + width) if a.rgb(x, y) != b.rgb(x, y)]
+    if differ:
+        xs, ys = [x for x, _ in differ], [y for _, y in differ]
+        print(f"{len(differ)} pixels differ, within x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}; "
+              f"at {differ[0]}: {a.rgb(*differ[0])} against {b.rgb(*differ[0])}")
+        return 1
+    print(f"all {width * height} pixels equal")
+    return 0
+
+
 # ---- boards as rows of text, as combinations and as database records
 
 
@@ -649,6 +733,13 @@ def main(argv):
         for line in problems + measures:
             print(line)
         return 1 if problems else 0
+    if len(argv) == 5 and argv[1] == "line-count":
+        problems, measures = line_count(*argv[2:5])
+        for line in problems + measures:
+            print(line)
+        return 1 if problems else 0
+    if len(argv) == 8 and argv[1] == "same-pixels":
+        return same_pixels(argv[2], argv[3], *(int(v) for v in argv[4:8]))
     if len(argv) == 3 and argv[1] == "status-bar":
         print(*status_bar(argv[2]))
         return 0
