@@ -2,10 +2,33 @@
 #include "app/vexilo_u.h"
 
 #include <QApplication>
+#include <QIcon>
+
+namespace {
+
+// The name the desktop knows the program by: its menu entry is
+// org.vexilo.sudoku.desktop, and the window's X11 class and Wayland app id
+// match it. The error box keeps the executable's name as its title and the
+// announcements their blank one (see Dialogs).
+constexpr auto kDesktopId = "org.vexilo.sudoku";
+
+// The icon at the sizes drawn for it, built into the program.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(QLatin1String(kDesktopId)), QSize(size, size));
+    return icon;
+}
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    QApplication::setApplicationName(QLatin1String(kDesktopId));
+    QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
+    QApplication::setWindowIcon(ProgramIcon());
     vexilo::ui::InstallRussianTranslations(application);
     TForm1 Form1;
     Form1.show();

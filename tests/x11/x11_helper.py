@@ -33,6 +33,10 @@
   x11_helper.py same-pixels XWD XWD X Y WIDTH HEIGHT
                                          compare the rectangle (window coordinates) of two grabs; print
                                          how many pixels differ and where; exit 1 when any does
+  x11_helper.py identity WINDOW          print the window's WM_CLASS and the sizes of the icons in its
+                                         _NET_WM_ICON; exit 1 unless the class is org.vexilo.sudoku
+                                         and the icon comes at 16, 24, 32 and 48 px, the 48 px one
+                                         with the logo's lilac in its top middle square
   x11_helper.py windows PID...           list the mapped top-level windows of those processes, one
                                          a line: ID KIND X Y WIDTH HEIGHT PID NAME, where KIND is
                                          popup (override-redirect), dialog or normal
@@ -646,6 +650,39 @@ def line_count(start_path, ten_path, zero_path):
     return problems, measures
 
 
+DESKTOP_ID = "org.vexilo.sudoku"
+ICON_SIZES = [16, 24, 32, 48]
+LILAC_ARGB = 0xFFCFA0EF
+
+
+def identity(window):
+    xlib = load_xlib_for_windows()
+    display = open_display(xlib)
+    problems = []
+    wm_class = window_property(xlib, display, window, b"WM_CLASS")
+    parts = wm_class[1].split(b"\0")[:2] if wm_class else []
+    print("WM_CLASS", *(p.decode(errors="replace") for p in parts))
+    if len(parts) != 2 or parts[1] != DESKTOP_ID.encode():
+        problems.append(f"the window's class is not {DESKTOP_ID}")
+    icon = window_property(xlib, display, window, b"_NET_WM_ICON")
+    values = longs(icon[1]) if icon and icon[0] == 32 else []
+    images, at = {}, 0
+    while at + 2 <= len(values):
+        width, height = values[at], values[at + 1]
+        images[(width, height)] = values[at + 2:at + 2 + width * height]
+        at += 2 + width * height
+    print("_NET_WM_ICON", *(f"{w}x{h}" for w, h in images))
+    if sorted(w for w, h in images if w == h) != ICON_SIZES:
+        problems.append(f"the window's icons are not {ICON_SIZES} px squares")
+    large = images.get((48, 48))
+    if large and large[9 * 48 + 24] & 0xFFFFFFFF != LILAC_ARGB:
+        problems.append(f"the 48 px icon has {large[9 * 48 + 24] & 0xFFFFFFFF:#x} in its top middle square, not lilac")
+    xlib.XCloseDisplay(display)
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
 def same_pixels(path_a, path_b, left, top, width, height):
     a, b = Grab(path_a), Grab(path_b)
     differ = [(x, y) for y in range(top, top + height) for x in range(left, left + width) if a.rgb(x, y) != b.rgb(x, y)]
@@ -738,6 +775,8 @@ def main(argv):
         for line in problems + measures:
             print(line)
         return 1 if problems else 0
+    if len(argv) == 3 and argv[1] == "identity":
+        return identity(window_id(argv[2]))
     if len(argv) == 8 and argv[1] == "same-pixels":
         return same_pixels(argv[2], argv[3], *(int(v) for v in argv[4:8]))
     if len(argv) == 3 and argv[1] == "status-bar":
