@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <memory>
+
 namespace {
 
 // The name the desktop knows the program by: its menu entry is
@@ -31,7 +33,15 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(ProgramIcon());
     vexilo::ui::InstallRussianTranslations(application);
     TForm1 Form1;
-    Form1.show();
+    // Wayland's client-drawn title bar has a maximise button: the window gets
+    // a title bar of its own without one there.
+    std::unique_ptr<vexilo::ui::WindowFrame> frame;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        frame = std::make_unique<vexilo::ui::WindowFrame>(&Form1);
+    if (frame)
+        frame->show();
+    else
+        Form1.show();
     const int result = QApplication::exec();
     vexilo_u::unit.Matches.clear();
     vexilo_u::unit.Matches.shrink_to_fit();

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -76,6 +77,45 @@ private:
     void fitToText();
 
     QRect place_;
+};
+
+// A window made of a title bar of its own around one fixed-size widget, for
+// window systems on which the toolkit's own title bar offers a maximise
+// button that a fixed-size window cannot use (Wayland's client-drawn title
+// bars). The bar shows the content's title and the application's icon, a
+// minimise and a close button, and moves the window when dragged; a 1 px
+// line frames the rest. The frame takes the content as its child, at the
+// same size, and the content keeps its keyboard focus; it does not own it and
+// gives it back, parentless, when destroyed first. Closing the frame closes
+// the content first: the frame closes only when the content accepts.
+class WindowFrame : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kBarHeight = 30;
+    static constexpr int kBorder = 1;
+
+    explicit WindowFrame(QWidget *content);
+    ~WindowFrame() override;
+
+    QWidget *content() const { return content_; }
+    // Within the frame.
+    QRect minimiseButton() const;
+    QRect closeButton() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Part { None, Minimise, Close };
+    Part partAt(QPoint point) const;
+
+    QPointer<QWidget> content_;
+    Part pressed_ = Part::None;
 };
 
 // The multi-line editor of the side panel. Its length is counted as the file

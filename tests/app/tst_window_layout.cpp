@@ -120,6 +120,32 @@ private slots:
         QCOMPARE(label->geometry(), place);
     }
 
+    // Under Wayland the window sits in a title bar of its own: the client
+    // area unchanged below a 30 px bar, the title carried over, the keyboard
+    // focus kept, and the bar's close button closing the window.
+    void ownTitleBarHoldsTheWindow()
+    {
+        QWidget *focus = form->focusWidget();
+        {
+            WindowFrame frame(form.get());
+            QCOMPARE(form->parentWidget(), &frame);
+            QCOMPARE(form->geometry(), QRect(1, 30, 888, 570));
+            QCOMPARE(frame.size(), QSize(890, 601));
+            QCOMPARE(frame.minimumSize(), frame.maximumSize());
+            QVERIFY(frame.windowFlags() & Qt::FramelessWindowHint);
+            QCOMPARE(frame.windowTitle(), QStringLiteral("Судоку - Zorvex v.1"));
+            QCOMPARE(frame.focusWidget(), focus);
+            QVERIFY(frame.closeButton().right() < frame.width());
+            QVERIFY(frame.minimiseButton().right() < frame.closeButton().left());
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            QTest::mouseClick(&frame, Qt::LeftButton, {}, frame.closeButton().center());
+            QVERIFY(form->isHidden());
+            QVERIFY(frame.isHidden());
+        }
+        QCOMPARE(form->parentWidget(), nullptr);  // given back when the frame goes
+    }
+
     void fontsResolveToFacesWithCyrillic_data()
     {
         QTest::addColumn<QString>("name");

@@ -37,6 +37,11 @@
                                          _NET_WM_ICON; exit 1 unless the class is org.vexilo.sudoku
                                          and the icon comes at 16, 24, 32 and 48 px, the 48 px one
                                          with the logo's lilac in its top middle square
+  x11_helper.py title-bar PNG            check a screenshot (PNG) of a Wayland desktop showing the
+                                         window: its 888 x 570 client area with a title bar above
+                                         that holds the icon and exactly two buttons at its right
+                                         (minimise, close: no maximise); print every mismatch;
+                                         exit 3 when the window is not on the screen
   x11_helper.py windows PID...           list the mapped top-level windows of those processes, one
                                          a line: ID KIND X Y WIDTH HEIGHT PID NAME, where KIND is
                                          popup (override-redirect), dialog or normal
@@ -650,6 +655,88 @@ def line_count(start_path, ten_path, zero_path):
     return problems, measures
 
 
+def read_png(path):
+    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG without interlacing."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour_type not in (2, 6) or interlace:
+                raise ValueError(f"unsupported PNG: depth {depth}, colour type {colour_type}")
+        elif kind == b"IDAT":
+            idat += body
+    step = 4 if colour_type == 6 else 3
+    raw, stride = zlib.decompress(idat), width * step
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for x in range(stride):
+            a = line[x - step] if x >= step else 0
+            b = previous[x]
+            c = previous[x - step] if x >= step else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, step)])
+        previous = line
+    return width, height, rows
+
+
+TITLE_BAR_HEIGHT = 30
+
+
+def title_bar(png_path):
+    """Problems with the window's title bar in a screenshot, empty when it is right; None when
+    the window is not on the screen."""
+    width, height, rows = read_png(png_path)
+    inside = [(x, y) for y in range(height) for x in range(width) if rows[y][x] == BACKGROUND]
+    if not inside:
+        return None
+    left, top = min(x for x, _ in inside), min(y for _, y in inside)
+    right, bottom = max(x for x, _ in inside), max(y for _, y in inside)
+    problems = []
+    if (right - left + 1, bottom - top + 1) != (888, 570):
+        problems.append(f"the client area is {right - left + 1} x {bottom - top + 1}, not 888 x 570")
+    if top < TITLE_BAR_HEIGHT:
+        return problems + ["no room for a title bar above the client area"]
+    bar = rows[top - TITLE_BAR_HEIGHT:top]
+
+    counts = {}
+    for row in bar:
+        for x in range(left, right + 1):
+            counts[row[x]] = counts.get(row[x], 0) + 1
+    face = max(counts, key=counts.get)  # the bar's own colour
+
+    def dark(x):
+        return any(sum(abs(a - b) for a, b in zip(row[x], face)) > 90 for row in bar[1:-1])
+
+    # The buttons: runs of columns drawn on in the bar's last 80 pixels.
+    runs, inside_run = 0, False
+    for x in range(right - 80, right + 1):
+        if dark(x) and not inside_run:
+            runs += 1
+        inside_run = dark(x)
+    print(f"client area at {left},{top}; {runs} buttons at the right of the title bar")
+    if runs != 2:
+        problems.append(f"the title bar holds {runs} buttons at its right, not two (minimise, close)")
+    if not any(row[x] == (0xCF, 0xA0, 0xEF) for row in bar for x in range(left, left + 40)):
+        problems.append("the title bar shows no icon with the logo's lilac at its left")
+    return problems
+
+
 DESKTOP_ID = "org.vexilo.sudoku"
 ICON_SIZES = [16, 24, 32, 48]
 LILAC_ARGB = 0xFFCFA0EF
@@ -774,6 +861,14 @@ def main(argv):
         problems, measures = line_count(*argv[2:5])
         for line in problems + measures:
             print(line)
+        return 1 if problems else 0
+    if len(argv) == 3 and argv[1] == "title-bar":
+        problems = title_bar(argv[2])
+        if problems is None:
+            print("the window is not on the screen")
+            return 3
+        for problem in problems:
+            print(problem)
         return 1 if problems else 0
     if len(argv) == 3 and argv[1] == "identity":
         return identity(window_id(argv[2]))
