@@ -2,14 +2,15 @@
 # The real program under Wayland, on a headless Weston: the window's title bar
 # (drawn by the program, as Wayland leaves title bars to their clients) holds
 # the icon, the title and two buttons, minimise and close; no maximise button,
-# as the window cannot be resized. Skips (exit 77) when Weston is not installed.
+# as the window cannot be resized. The window's app id is the desktop entry's
+# name, org.vexilo.sudoku. Skips (exit 77) when Weston is not installed.
 # Usage: wayland_title_bar.sh VEXILO_EXECUTABLE OUTPUT_DIR
 # On failure the last screenshot is kept as OUTPUT_DIR/wayland_title_bar_failure.png.
 
 source "$(dirname "$0")/x11_session.sh"
 (($# == 2)) || fail "usage: $0 VEXILO_EXECUTABLE OUTPUT_DIR"
 command -v weston >/dev/null || { echo "SKIP: weston is not installed (scripts/install-deps.sh installs it)"; exit 77; }
-for tool in setpriv python3 weston-screenshooter; do
+for tool in setpriv python3 weston-screenshooter weston-debug; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 failure_png="$2/wayland_title_bar_failure.png"
@@ -24,6 +25,13 @@ setpriv --pdeathsig KILL -- weston --backend=headless-backend.so --use-pixman --
 helper_pids+=("$!")
 wait_for 20 "Weston to open its socket" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
 note "Weston on $WAYLAND_DISPLAY"
+
+# The protocol log, to see the app id the window gives itself; it runs once
+# another client's requests reach it.
+setpriv --pdeathsig KILL -- weston-debug proto >"$scratch/proto.log" 2>&1 &
+helper_pids+=("$!")
+proto_running() { timeout 5 weston-debug -l >/dev/null 2>&1; [[ -s $scratch/proto.log ]]; }
+wait_for 20 "the protocol log of Weston" proto_running
 
 start_program "$1"
 shots="$scratch/shots"
@@ -49,4 +57,7 @@ if ((status != 0)); then
   fail "the title bar under Wayland: $(echo "${report:-no screenshot}" | tr '\n' ';')"
 fi
 echo "$report" | sed 's/^/-- /'
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org\.vexilo\.sudoku")' "$scratch/proto.log" ||
+  fail "the window did not give itself the app id org.vexilo.sudoku: $(grep -o 'set_app_id([^)]*)' "$scratch/proto.log" | tr '\n' ' ')"
+note "the window's app id is org.vexilo.sudoku"
 note "under Wayland the window has a title bar with the icon, minimise and close, and no maximise button"
