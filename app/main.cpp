@@ -19,7 +19,8 @@ QIcon ProgramIcon()
 {
     QIcon icon;
     for (const int size : {16, 24, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(QLatin1String(kDesktopId)), QSize(size, size));
+        icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(QLatin1String(kDesktopId)),
+                     QSize(size, size));
     return icon;
 }
 
@@ -36,12 +37,12 @@ int main(int argc, char *argv[])
     // Wayland's client-drawn title bar has a maximise button: the window gets
     // a title bar of its own without one there.
     std::unique_ptr<vexilo::ui::WindowFrame> frame;
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    QWidget *window = &Form1;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         frame = std::make_unique<vexilo::ui::WindowFrame>(&Form1);
-    if (frame)
-        frame->show();
-    else
-        Form1.show();
+        window = frame.get();
+    }
+    window->show();
     const int result = QApplication::exec();
     vexilo_u::unit.Matches.clear();
     vexilo_u::unit.Matches.shrink_to_fit();

@@ -80,7 +80,7 @@ Label::Label(const QString &text, QWidget *parent) : QLabel(text, parent) {}
 void Label::setPlace(const QRect &place)
 {
     place_ = place;
-    fitToText();
+    setGeometry(place);
 }
 
 void Label::setText(const QString &text)

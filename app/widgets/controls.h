@@ -56,12 +56,13 @@ private:
     Qt::PenStyle style_ = Qt::SolidLine;
 };
 
-// A caption that sizes itself to its text: a caption set with setText that
-// needs more room than the label's place widens (and heightens) the label, a
-// right-aligned one to the left so that its right edge stays, any other to the
-// right; a caption that fits gives the label its place back. The label never
-// gets smaller than its place. Only setText of this class does so, not
-// QLabel::setText through a QLabel pointer.
+// A label that sizes itself to a caption set at run time: a caption set with
+// setText that needs more room than the label's place widens and heightens the
+// label, a right-aligned one to the left so that its right edge stays, any
+// other to the right; a caption that fits gives the label its place back. The
+// label never gets smaller than its place, and its start caption and font do
+// not move it. QLabel::setText called through a QLabel pointer does not fit
+// the label.
 class Label : public QLabel {
     Q_OBJECT
 
