@@ -232,7 +232,7 @@ void TForm1::buildControls()
             break;
         }
         case Kind::Label: {
-            auto *label = new QLabel(ToQString(spec.caption), this);
+            auto *label = new Label(ToQString(spec.caption), this);
             label->setAlignment((spec.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
             label->setTextFormat(Qt::PlainText);
             widget = label;
@@ -263,6 +263,8 @@ void TForm1::buildControls()
         const QString name = ToQString(spec.name);
         widget->setObjectName(name);
         widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        if (auto *label = qobject_cast<Label *>(widget))
+            label->setPlace(widget->geometry());
         if (spec.font)
             ApplyFont(widget, *spec.font);
         if (!spec.hint.empty())
@@ -297,11 +299,12 @@ void TForm1::buildControls()
     Button10 = button("Button10");
     prevR = button("prevR");
     NextR = button("NextR");
-    Label1 = label("Label1");
+    const auto sizedLabel = [this](std::string_view name) { return qobject_cast<Label *>(control(name)); };
+    Label1 = sizedLabel("Label1");
     Label3 = label("Label3");
-    ras = label("ras");
+    ras = sizedLabel("ras");
     fromLb = label("fromLb");
-    ras_from = label("ras_from");
+    ras_from = sizedLabel("ras_from");
     for (int line = 1; line <= 9; ++line) {
         const TabNames names = TabNamesOf(line);
         const auto i = static_cast<std::size_t>(line - 1);

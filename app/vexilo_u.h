@@ -59,7 +59,9 @@ public:
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr,
                 *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr, *Button8 = nullptr,
                 *Button9 = nullptr, *Button10 = nullptr, *prevR = nullptr, *NextR = nullptr;
-    QLabel *Label1 = nullptr, *Label3 = nullptr, *ras = nullptr, *fromLb = nullptr, *ras_from = nullptr;
+    // Captions that change at run time show whole (vexilo::ui::Label).
+    vexilo::ui::Label *Label1 = nullptr, *ras = nullptr, *ras_from = nullptr;
+    QLabel *Label3 = nullptr, *fromLb = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QTimer *Timer1 = nullptr;  // never started: its handler is the search loop
 

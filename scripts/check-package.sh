@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks the desktop files and the Debian package of a release build (build/,
 # made by scripts/build.sh release): the desktop entry and the AppStream
-# metadata validate, `cpack -G DEB` builds the package, its files and control
-# fields are the expected ones, and the program unpacked from it, run as a user
-# who cannot write beside it, stores a solved board and finds it again.
+# metadata validate and name the window class and the licence (GPL-3.0 or
+# later, in LICENSE), `cpack -G DEB` builds the package, its files (icons,
+# copyright file and changelog included) and control fields are the expected
+# ones, and the program unpacked from it, run as a user who cannot write
+# beside it, stores a solved board and finds it again.
 # Exits non-zero on the first problem.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,10 +13,15 @@ cd "$(dirname "$0")/.."
 id=org.vexilo.sudoku
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-echo "-- desktop entry and AppStream metadata"
+echo "-- desktop entry, AppStream metadata and licence"
 desktop-file-validate "dist/$id.desktop"
 appstreamcli validate --no-net "dist/$id.metainfo.xml"
 python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' "dist/$id.svg" || fail "dist/$id.svg is not well-formed XML"
+grep -qx "StartupWMClass=$id" "dist/$id.desktop" || fail "the desktop entry does not name the window class $id"
+license=$(python3 -c 'import sys, xml.etree.ElementTree as t; print(t.parse(sys.argv[1]).findtext("project_license"))' \
+  "dist/$id.metainfo.xml")
+[[ $license == GPL-3.0-or-later ]] || fail "the metadata's project_license is \"$license\", not GPL-3.0-or-later"
+cmp -s LICENSE /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the text of the GNU GPL version 3"
 
 echo "-- cpack -G DEB"
 rm -f build/vexilo_*.deb
@@ -26,7 +33,9 @@ echo "$deb"
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 expected=$(printf '%s\n' ./usr/bin/vexilo "./usr/share/applications/$id.desktop" \
-  "./usr/share/icons/hicolor/scalable/apps/$id.svg" "./usr/share/metainfo/$id.metainfo.xml" | sort)
+  "./usr/share/icons/hicolor/scalable/apps/$id.svg" ./usr/share/icons/hicolor/{16x16,24x24,32x32,48x48}/apps/$id.png \
+  "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/doc/vexilo/copyright ./usr/share/doc/vexilo/changelog.Debian.gz |
+  sort)
 [[ $files == "$expected" ]] || fail "the package holds"$'\n'"$files"$'\n'"instead of"$'\n'"$expected"
 
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -34,6 +43,9 @@ version=$(sed -n 's/^project(vexilo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [[ $(field Package) == vexilo ]] || fail "Package: $(field Package)"
 [[ $(field Version) == "$version" ]] || fail "Version: $(field Version), not $version"
 [[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "Architecture: $(field Architecture)"
+maintainer=$(field Maintainer)
+[[ $maintainer == *'<'*@*.*'>' && $maintainer != *@example.* ]] || fail "Maintainer: $maintainer"
+echo "Maintainer: $maintainer"
 depends=$(field Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins fonts-liberation \
   qt6-translations-l10n; do
@@ -47,6 +59,16 @@ tree=$(mktemp -d "${TMPDIR:-/tmp}/vexilo-deb.XXXXXX")
 trap 'rm -rf "$tree"' EXIT
 chmod 755 "$tree"  # the program runs as another user
 dpkg-deb -x "$deb" "$tree"
+doc="$tree/usr/share/doc/vexilo"
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's machine-readable format"
+grep -qx 'License: GPL-3+' "$doc/copyright" || fail "the copyright file does not name GPL-3+"
+gzip -t "$doc/changelog.Debian.gz" || fail "changelog.Debian.gz is not gzip"
+changelog_version=$(gzip -dc "$doc/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Version) ||
+  fail "the changelog does not parse"
+[[ $changelog_version == "$(field Version)" ]] ||
+  fail "the changelog's last version is $changelog_version, the package's $(field Version)"
+echo "copyright: GPL-3+; changelog: version $changelog_version"
 appstreamcli validate-tree --no-net "$tree"
 desktop-file-validate "$tree/usr/share/applications/$id.desktop"
 mkdir -p "$tree/out"

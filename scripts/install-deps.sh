@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs to build, run and test.
-# Only missing packages are installed; uses sudo when not run as root.
+# Only missing packages are installed. Not run as root, it uses sudo, or, where
+# sudo is not installed (Debian's default when a root password was set), su,
+# which asks for root's password.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-translations-l10n
   desktop-file-utils appstream dpkg-dev file
+  weston qt6-wayland librsvg2-bin
 )
 
 missing=()
@@ -20,9 +23,14 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
-  sudo_cmd=()
-  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  install=(env DEBIAN_FRONTEND=noninteractive sh -c
+    'apt-get update -qq && apt-get install -y -qq --no-install-recommends "$@"' install "${missing[@]}")
+  if [[ $(id -u) -eq 0 ]]; then
+    "${install[@]}"
+  elif command -v sudo >/dev/null; then
+    sudo "${install[@]}"
+  else
+    echo "Installing ${missing[*]} as root (su asks for root's password):"
+    su root -c "$(printf '%q ' "${install[@]}")"
+  fi
 fi

@@ -1,5 +1,7 @@
 #include "app/widgets/controls.h"
 
+#include <QCloseEvent>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -7,8 +9,11 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QWindow>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace vexilo::ui {
 
@@ -68,6 +73,147 @@ void ShapeWidget::paintEvent(QPaintEvent *)
     QPen pen(frame_, 1, style_);
     p.setPen(pen);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+Label::Label(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+
+void Label::setPlace(const QRect &place)
+{
+    place_ = place;
+    setGeometry(place);
+}
+
+void Label::setText(const QString &text)
+{
+    QLabel::setText(text);
+    fitToText();
+}
+
+void Label::fitToText()
+{
+    const QSize needed = sizeHint();
+    QRect area(place_.topLeft(),
+               QSize(std::max(place_.width(), needed.width()), std::max(place_.height(), needed.height())));
+    if (alignment() & Qt::AlignRight)
+        area.moveRight(place_.right());
+    setGeometry(area);
+}
+
+namespace {
+
+constexpr int kButtonSize = 18;
+constexpr int kButtonGap = 5;
+constexpr int kIconSize = 22;
+
+}  // namespace
+
+WindowFrame::WindowFrame(QWidget *content) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), content_(content)
+{
+    QWidget *focus = content->focusWidget();
+    setWindowTitle(content->windowTitle());
+    content->setParent(this);
+    content->move(kBorder, kBarHeight);
+    content->show();
+    setFixedSize(content->width() + 2 * kBorder, content->height() + kBarHeight + kBorder);
+    content->installEventFilter(this);
+    if (focus)
+        focus->setFocus();
+}
+
+WindowFrame::~WindowFrame()
+{
+    if (content_) {
+        content_->removeEventFilter(this);
+        content_->setParent(nullptr);
+    }
+}
+
+QRect WindowFrame::closeButton() const
+{
+    return QRect(width() - kBorder - kButtonGap - kButtonSize, (kBarHeight - kButtonSize) / 2, kButtonSize,
+                 kButtonSize);
+}
+
+QRect WindowFrame::minimiseButton() const { return closeButton().translated(-(kButtonSize + kButtonGap), 0); }
+
+WindowFrame::Part WindowFrame::partAt(QPoint point) const
+{
+    if (closeButton().contains(point))
+        return Part::Close;
+    if (minimiseButton().contains(point))
+        return Part::Minimise;
+    return Part::None;
+}
+
+void WindowFrame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor text = palette().color(isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::WindowText);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+
+    const QIcon icon = windowIcon();
+    const int iconTop = (kBarHeight - kIconSize) / 2;
+    if (!icon.isNull())
+        icon.paint(&p, QRect(kBorder + kButtonGap, iconTop, kIconSize, kIconSize));
+    QFont font = p.font();
+    font.setPixelSize(14);
+    p.setFont(font);
+    p.setPen(text);
+    const int titleLeft = kBorder + 2 * kButtonGap + kIconSize;
+    const QRect titleRoom(titleLeft, 0, minimiseButton().left() - kButtonGap - titleLeft, kBarHeight);
+    const QString title = p.fontMetrics().elidedText(windowTitle(), Qt::ElideRight, titleRoom.width());
+    QRect centred(0, 0, width(), kBarHeight);
+    if (!titleRoom.contains(p.fontMetrics().boundingRect(centred, Qt::AlignCenter, title)))
+        centred = titleRoom;
+    p.drawText(centred, Qt::AlignCenter, title);
+
+    QPen pen(text, 2);
+    p.setPen(pen);
+    const QRect cross = closeButton().adjusted(5, 5, -5, -5);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawLine(cross.topLeft(), cross.bottomRight() + QPoint(1, 1));
+    p.drawLine(cross.bottomLeft() + QPoint(0, 1), cross.topRight() + QPoint(1, 0));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect dash = minimiseButton().adjusted(5, 5, -5, -5);
+    p.drawLine(dash.bottomLeft(), dash.bottomRight());
+}
+
+void WindowFrame::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || event->position().y() >= kBarHeight)
+        return;
+    pressed_ = partAt(event->position().toPoint());
+    if (pressed_ == Part::None && windowHandle())
+        windowHandle()->startSystemMove();
+}
+
+void WindowFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    const Part pressed = std::exchange(pressed_, Part::None);
+    if (event->button() != Qt::LeftButton || pressed == Part::None || partAt(event->position().toPoint()) != pressed)
+        return;
+    if (pressed == Part::Close)
+        close();
+    else
+        showMinimized();
+}
+
+void WindowFrame::closeEvent(QCloseEvent *event)
+{
+    if (content_->isVisible() && !content_->close()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool WindowFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == content_ && event->type() == QEvent::WindowTitleChange)
+        setWindowTitle(content_->windowTitle());
+    return QWidget::eventFilter(watched, event);
 }
 
 // The plain layout puts lines the sum of the font's ascent and descent apart,

@@ -1,9 +1,13 @@
 #pragma once
 // The small controls of the window besides the string grid: a coloured panel
-// with a click event, a rectangle shape, and the text editor of the side panel.
+// with a click event, a rectangle shape, a label that shows its whole caption,
+// and the text editor of the side panel.
 
 #include <QColor>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 namespace vexilo::ui {
@@ -50,6 +54,69 @@ private:
     QColor fill_ = Qt::white;
     QColor frame_ = Qt::black;
     Qt::PenStyle style_ = Qt::SolidLine;
+};
+
+// A label that sizes itself to a caption set at run time: a caption set with
+// setText that needs more room than the label's place widens and heightens the
+// label, a right-aligned one to the left so that its right edge stays, any
+// other to the right; a caption that fits gives the label its place back. The
+// label never gets smaller than its place, and its start caption and font do
+// not move it. QLabel::setText called through a QLabel pointer does not fit
+// the label.
+class Label : public QLabel {
+    Q_OBJECT
+
+public:
+    Label(const QString &text, QWidget *parent = nullptr);
+
+    // The label's rectangle for captions that fit; sets its geometry to it.
+    void setPlace(const QRect &place);
+    QRect place() const { return place_; }
+    void setText(const QString &text);
+
+private:
+    void fitToText();
+
+    QRect place_;
+};
+
+// A window made of a title bar of its own around one fixed-size widget, for
+// window systems on which the toolkit's own title bar offers a maximise
+// button that a fixed-size window cannot use (Wayland's client-drawn title
+// bars). The bar shows the content's title and the application's icon, a
+// minimise and a close button, and moves the window when dragged; a 1 px
+// line frames the rest. The frame takes the content as its child, at the
+// same size, and the content keeps its keyboard focus; it does not own it and
+// gives it back, parentless, when destroyed first. Closing the frame closes
+// the content first: the frame closes only when the content accepts.
+class WindowFrame : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kBarHeight = 30;
+    static constexpr int kBorder = 1;
+
+    explicit WindowFrame(QWidget *content);
+    ~WindowFrame() override;
+
+    QWidget *content() const { return content_; }
+    // Within the frame.
+    QRect minimiseButton() const;
+    QRect closeButton() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Part { None, Minimise, Close };
+    Part partAt(QPoint point) const;
+
+    QPointer<QWidget> content_;
+    Part pressed_ = Part::None;
 };
 
 // The multi-line editor of the side panel. Its length is counted as the file

@@ -134,6 +134,15 @@ std::shared_ptr<StringGrid::PreparedText> StringGrid::preparedText(const QString
 void StringGrid::storeText(int index, const QString &text)
 {
     const auto i = static_cast<size_t>(index);
+    // A text that ran over its cell's border left pixels beyond it, whether it
+    // is replaced from outside or typed over in the editor. A text whose ink is
+    // not known was never painted.
+    if (const PreparedText *old = prepared_[i].get(); old && old->inkGeneration >= 0) {
+        const QRect cell = cellRect(index % shape_.columns, index / shape_.columns);
+        const QRect ink = old->ink.translated(cell.topLeft() + textOffset_);
+        if (!cell.contains(ink))
+            staleInk_ += ink & rect();
+    }
     texts_[i] = text;
     ++textsVersion_;
     prepared_[i] = preparedText(text);
@@ -144,14 +153,6 @@ void StringGrid::setCellText(int column, int row, const QString &text)
     const int index = cellIndex(column, row);
     if (texts_[static_cast<size_t>(index)] == text)
         return;
-    // A text that ran over its cell's border left pixels beyond it. A text
-    // whose ink is not known was never painted.
-    if (const PreparedText *old = prepared_[static_cast<size_t>(index)].get(); old && old->inkGeneration >= 0) {
-        const QRect cell = cellRect(column, row);
-        const QRect ink = old->ink.translated(cell.topLeft() + textOffset_);
-        if (!cell.contains(ink))
-            staleInk_ += ink & rect();
-    }
     storeText(index, text);
     markCells(QRect(column, row, 1, 1));
     if (editorOpen() && current_ == QPoint(column, row))

@@ -172,6 +172,8 @@ private:
     // event loop runs if nobody else does first (unless repaints are held).
     void markCells(const QRect &cells);
     void postFlush();
+    // Sets a cell's text; the pixels its old text drew beyond the cell count as
+    // changed.
     void storeText(int index, const QString &text);
     // Makes target (clamped to the non-fixed cells) current; keeps the anchor
     // when extending. Emits clicked() only when the current cell changes.

@@ -477,6 +477,7 @@ private slots:
         QTest::newRow("the look of a wide text's cell changes") << 3;
         QTest::newRow("the cell after a wide text changes") << 4;
         QTest::newRow("a text becomes wide") << 5;
+        QTest::newRow("a focused wide text typed over") << 6;
     }
 
     void partialRepaintEqualsWholeRepaint()
@@ -501,7 +502,7 @@ private slots:
         });
         grid_->setCellText(3, 4, change == 5 ? QStringLiteral("7") : QStringLiteral("362880"));
         grid_->setCellText(4, 4, QStringLiteral("5"));
-        if (change == 1)
+        if (change == 1 || change == 6)
             press(3, 4);
         else
             after_->setFocus();
@@ -527,6 +528,13 @@ private slots:
             break;
         case 4: grid_->setCellText(4, 4, QStringLiteral("8")); break;
         case 5: grid_->setCellText(3, 4, QStringLiteral("362880")); break;
+        case 6:
+            // The editor opens on the white text and takes the typed digit; a
+            // press elsewhere closes it.
+            QTest::keyClick(grid_, Qt::Key_5);
+            QCOMPARE(grid_->cellText(3, 4), QStringLiteral("5"));
+            press(8, 8);
+            break;
         }
         grid_->repaintNow();
         const QImage partial = screen();

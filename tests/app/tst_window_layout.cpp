@@ -82,6 +82,70 @@ private slots:
             QCOMPARE(widget->palette().color(QPalette::WindowText), ColourOf(font.colour));
     }
 
+    // A caption set at run time shows whole: the label widens from its place,
+    // a right-aligned one to the left, and every other control stays put. The
+    // start caption gives the label its place back.
+    void captionsShowWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("line count after a double click") << "Label1" << "0 строчек";
+        QTest::newRow("ten lines") << "Label1" << "10 стр.";
+        QTest::newRow("a long loaded file") << "Label1" << "12345 стр.";
+        QTest::newRow("match number") << "ras" << "12";
+        QTest::newRow("match count") << "ras_from" << "345";
+    }
+
+    void captionsShowWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        const ControlSpec &spec = *FindControl(name.toStdString());
+        const QRect place(spec.left, spec.top, spec.width, spec.height);
+        auto *label = qobject_cast<Label *>(form->control(spec.name));
+        QVERIFY(label);
+        label->setText(caption);
+        const QRect shown = label->geometry();
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(caption) <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 px wide").arg(shown.width())));
+        QCOMPARE(shown.top(), place.top());
+        if (spec.rightAligned)
+            QCOMPARE(shown.right(), place.right());
+        else
+            QCOMPARE(shown.left(), place.left());
+        for (const ControlSpec &other : MainWindowControls())
+            if (other.name != spec.name)
+                QCOMPARE(form->control(other.name)->geometry(), QRect(other.left, other.top, other.width, other.height));
+        label->setText(Q(spec.caption));
+        QCOMPARE(label->geometry(), place);
+    }
+
+    // Under Wayland the window sits in a title bar of its own: the client
+    // area unchanged below a 30 px bar, the title carried over, the keyboard
+    // focus kept, and the bar's close button closing the window.
+    void ownTitleBarHoldsTheWindow()
+    {
+        QWidget *focus = form->focusWidget();
+        {
+            WindowFrame frame(form.get());
+            QCOMPARE(form->parentWidget(), &frame);
+            QCOMPARE(form->geometry(), QRect(1, 30, 888, 570));
+            QCOMPARE(frame.size(), QSize(890, 601));
+            QCOMPARE(frame.minimumSize(), frame.maximumSize());
+            QVERIFY(frame.windowFlags() & Qt::FramelessWindowHint);
+            QCOMPARE(frame.windowTitle(), QStringLiteral("Судоку - Zorvex v.1"));
+            QCOMPARE(frame.focusWidget(), focus);
+            QVERIFY(frame.closeButton().right() < frame.width());
+            QVERIFY(frame.minimiseButton().right() < frame.closeButton().left());
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            QTest::mouseClick(&frame, Qt::LeftButton, {}, frame.closeButton().center());
+            QVERIFY(form->isHidden());
+            QVERIFY(frame.isHidden());
+        }
+        QCOMPARE(form->parentWidget(), nullptr);  // given back when the frame goes
+    }
+
     void fontsResolveToFacesWithCyrillic_data()
     {
         QTest::addColumn<QString>("name");

@@ -25,6 +25,23 @@
                                          "123456789" in every cell: each entry ends inside its
                                          40-pixel column, and Label5's caption inside its 363
                                          pixels; print every mismatch and the measures
+  x11_helper.py line-count XWD_START XWD_TEN XWD_ZERO
+                                         check three grabs of the window with the editor panel open
+                                         and Label1 reading "0 стр." (start), "10 стр." and "0 строчек":
+                                         each caption whole, its right end at the label's right edge;
+                                         print every mismatch and the measures
+  x11_helper.py same-pixels XWD XWD X Y WIDTH HEIGHT
+                                         compare the rectangle (window coordinates) of two grabs; print
+                                         how many pixels differ and where; exit 1 when any does
+  x11_helper.py identity WINDOW          print the window's WM_CLASS and the sizes of the icons in its
+                                         _NET_WM_ICON; exit 1 unless the class is org.vexilo.sudoku
+                                         and the icon comes at 16, 24, 32 and 48 px, the 48 px one
+                                         with the logo's lilac in its top middle square
+  x11_helper.py title-bar PNG            check a screenshot (PNG) of a Wayland desktop showing the
+                                         window: its 888 x 570 client area with a title bar above
+                                         that holds the icon and exactly two buttons at its right
+                                         (minimise, close: no maximise); print every mismatch;
+                                         exit 3 when the window is not on the screen
   x11_helper.py windows PID...           list the mapped top-level windows of those processes, one
                                          a line: ID KIND X Y WIDTH HEIGHT PID NAME, where KIND is
                                          popup (override-redirect), dialog or normal
@@ -574,6 +591,197 @@ def texts_fit(xwd_path):
     return problems, measures
 
 
+LINE_COUNT_RIGHT = 843 + 30  # Label1's right edge (exclusive), where its right-aligned caption ends
+LINE_COUNT_BAND = (760, 183, LINE_COUNT_RIGHT + 8 - 760, 16)  # room to its left and right, its rows
+
+
+def line_count_ink(grab):
+    """Label1's pixels: its purple RGB(64,0,64) blended into the window background, which
+    tells them from the black text of Label3 that lies over its left part."""
+    left, top, width, height = LINE_COUNT_BAND
+    ink = set()
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            r, g, b = grab.rgb(x, y)
+            if abs(r - b) <= 2 and r - g >= 30:
+                ink.add((x, y))
+    return ink
+
+
+def glyph_columns(ink):
+    """Runs of ink columns split at empty columns, left to right, as (first, last)."""
+    columns = sorted({x for x, _ in ink})
+    runs = []
+    for x in columns:
+        if runs and x == runs[-1][1] + 1:
+            runs[-1][1] = x
+        else:
+            runs.append([x, x])
+    return runs
+
+
+def line_count(start_path, ten_path, zero_path):
+    """The whole caption: "10 стр." is "0 стр." at the same place with more ink to its left, and
+    "0 строчек" begins with the ink of "0 стр" (the start caption without its full stop), the
+    pixels that Label3's text covers excepted."""
+    grabs = [Grab(p) for p in (start_path, ten_path, zero_path)]
+    start, ten, zero = (line_count_ink(g) for g in grabs)
+    problems, measures = [], []
+    for name, ink in (("0 стр.", start), ("10 стр.", ten), ("0 строчек", zero)):
+        if not ink:
+            problems.append(f'"{name}": Label1 shows no ink')
+            continue
+        xs = [x for x, _ in ink]
+        measures.append(f'"{name}": ink from x {min(xs)} to {max(xs)}')
+        if max(xs) >= LINE_COUNT_RIGHT or max(xs) < LINE_COUNT_RIGHT - 4:
+            problems.append(f'"{name}": the caption ends at x {max(xs)}, not at the label\'s right edge {LINE_COUNT_RIGHT}')
+    if problems:
+        return problems, measures
+    first = min(x for x, _ in start)
+    if not start <= ten:
+        problems.append('"10 стр.": its right part differs from "0 стр." at the same place')
+    if not any(x < first - 1 for x, _ in ten - start):
+        problems.append(f'"10 стр.": no ink left of x {first}: its "1" is cut off')
+    runs = glyph_columns(start)
+    prefix = {(x, y) for x, y in start if x < runs[-1][0]}  # without the full stop
+    shift = min(x for x, _ in zero) - first
+    covered = grabs[2]
+    missing = [(x + shift, y) for x, y in prefix if (x + shift, y) not in zero
+               and sum(covered.rgb(x + shift, y)) > 3 * 0x40]  # not under Label3's dark text
+    if missing:
+        problems.append(f'"0 строчек": {len(missing)} pixels of "0 стр" missing at its start, such as {sorted(missing)[:3]}')
+    if shift > -10:
+        problems.append(f'"0 строчек" starts at x {first + shift}, only {-shift} px left of "0 стр."')
+    return problems, measures
+
+
+def read_png(path):
+    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG without interlacing."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour_type not in (2, 6) or interlace:
+                raise ValueError(f"unsupported PNG: depth {depth}, colour type {colour_type}")
+        elif kind == b"IDAT":
+            idat += body
+    step = 4 if colour_type == 6 else 3
+    raw, stride = zlib.decompress(idat), width * step
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for x in range(stride):
+            a = line[x - step] if x >= step else 0
+            b = previous[x]
+            c = previous[x - step] if x >= step else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, step)])
+        previous = line
+    return width, height, rows
+
+
+TITLE_BAR_HEIGHT = 30
+
+
+def title_bar(png_path):
+    """Problems with the window's title bar in a screenshot, empty when it is right; None when
+    the window is not on the screen."""
+    width, height, rows = read_png(png_path)
+    inside = [(x, y) for y in range(height) for x in range(width) if rows[y][x] == BACKGROUND]
+    if not inside:
+        return None
+    left, top = min(x for x, _ in inside), min(y for _, y in inside)
+    right, bottom = max(x for x, _ in inside), max(y for _, y in inside)
+    problems = []
+    if (right - left + 1, bottom - top + 1) != (888, 570):
+        problems.append(f"the client area is {right - left + 1} x {bottom - top + 1}, not 888 x 570")
+    if top < TITLE_BAR_HEIGHT:
+        return problems + ["no room for a title bar above the client area"]
+    bar = rows[top - TITLE_BAR_HEIGHT:top]
+
+    counts = {}
+    for row in bar:
+        for x in range(left, right + 1):
+            counts[row[x]] = counts.get(row[x], 0) + 1
+    face = max(counts, key=counts.get)  # the bar's own colour
+
+    def dark(x):
+        return any(sum(abs(a - b) for a, b in zip(row[x], face)) > 90 for row in bar[1:-1])
+
+    # The buttons: runs of columns drawn on in the bar's last 80 pixels.
+    runs, inside_run = 0, False
+    for x in range(right - 80, right + 1):
+        if dark(x) and not inside_run:
+            runs += 1
+        inside_run = dark(x)
+    print(f"client area at {left},{top}; {runs} buttons at the right of the title bar")
+    if runs != 2:
+        problems.append(f"the title bar holds {runs} buttons at its right, not two (minimise, close)")
+    if not any(row[x] == (0xCF, 0xA0, 0xEF) for row in bar for x in range(left, left + 40)):
+        problems.append("the title bar shows no icon with the logo's lilac at its left")
+    return problems
+
+
+DESKTOP_ID = "org.vexilo.sudoku"
+ICON_SIZES = [16, 24, 32, 48]
+LILAC_ARGB = 0xFFCFA0EF
+
+
+def identity(window):
+    xlib = load_xlib_for_windows()
+    display = open_display(xlib)
+    problems = []
+    wm_class = window_property(xlib, display, window, b"WM_CLASS")
+    parts = wm_class[1].split(b"\0")[:2] if wm_class else []
+    print("WM_CLASS", *(p.decode(errors="replace") for p in parts))
+    if len(parts) != 2 or parts[1] != DESKTOP_ID.encode():
+        problems.append(f"the window's class is not {DESKTOP_ID}")
+    icon = window_property(xlib, display, window, b"_NET_WM_ICON")
+    values = longs(icon[1]) if icon and icon[0] == 32 else []
+    images, at = {}, 0
+    while at + 2 <= len(values):
+        width, height = values[at], values[at + 1]
+        images[(width, height)] = values[at + 2:at + 2 + width * height]
+        at += 2 + width * height
+    print("_NET_WM_ICON", *(f"{w}x{h}" for w, h in images))
+    if sorted(w for w, h in images if w == h) != ICON_SIZES:
+        problems.append(f"the window's icons are not {ICON_SIZES} px squares")
+    large = images.get((48, 48))
+    if large and large[9 * 48 + 24] & 0xFFFFFFFF != LILAC_ARGB:
+        problems.append(f"the 48 px icon has {large[9 * 48 + 24] & 0xFFFFFFFF:#x} in its top middle square, not lilac")
+    xlib.XCloseDisplay(display)
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+def same_pixels(path_a, path_b, left, top, width, height):
+    a, b = Grab(path_a), Grab(path_b)
+    differ = [(x, y) for y in range(top, top + height) for x in range(left, left + width) if a.rgb(x, y) != b.rgb(x, y)]
+    if differ:
+        xs, ys = [x for x, _ in differ], [y for _, y in differ]
+        print(f"{len(differ)} pixels differ, within x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}; "
+              f"at {differ[0]}: {a.rgb(*differ[0])} against {b.rgb(*differ[0])}")
+        return 1
+    print(f"all {width * height} pixels equal")
+    return 0
+
+
 # ---- boards as rows of text, as combinations and as database records
 
 
@@ -649,6 +857,23 @@ def main(argv):
         for line in problems + measures:
             print(line)
         return 1 if problems else 0
+    if len(argv) == 5 and argv[1] == "line-count":
+        problems, measures = line_count(*argv[2:5])
+        for line in problems + measures:
+            print(line)
+        return 1 if problems else 0
+    if len(argv) == 3 and argv[1] == "title-bar":
+        problems = title_bar(argv[2])
+        if problems is None:
+            print("the window is not on the screen")
+            return 3
+        for problem in problems:
+            print(problem)
+        return 1 if problems else 0
+    if len(argv) == 3 and argv[1] == "identity":
+        return identity(window_id(argv[2]))
+    if len(argv) == 8 and argv[1] == "same-pixels":
+        return same_pixels(argv[2], argv[3], *(int(v) for v in argv[4:8]))
     if len(argv) == 3 and argv[1] == "status-bar":
         print(*status_bar(argv[2]))
         return 0
