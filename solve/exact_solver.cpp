@@ -17,6 +17,9 @@ constexpr Mask kAllDigits = 0x1FF;
 constexpr int kCells = 81;
 constexpr int kUnits = 27;
 constexpr int kPeers = 20;
+// Locked candidates pay for their cost only while the grid is mostly empty;
+// below this many empty cells the singles alone search faster.
+constexpr int kLockedCandidatesFromEmpties = 55;
 
 constexpr int RowOf(int cell) { return cell / 9; }
 constexpr int ColumnOf(int cell) { return cell % 9; }
@@ -140,7 +143,82 @@ bool FillHiddenSingles(Grid &grid, PendingSingles &pending, bool &progress)
     return true;
 }
 
-// Fills the singles of both kinds until none is left. False on a contradiction.
+// Takes digits from the candidates of a cell (a filled cell has none). Sets
+// progress when it takes one. False when the cell is left with none.
+bool Eliminate(Grid &grid, PendingSingles &pending, int cell, Mask digits, bool &progress)
+{
+    Mask &c = grid.candidates[static_cast<std::size_t>(cell)];
+    if ((c & digits) == 0)
+        return true;
+    c &= static_cast<Mask>(~digits);
+    progress = true;
+    if (c == 0)
+        return false;
+    if (IsSingle(c))
+        pending.cells[static_cast<std::size_t>(pending.size++)] = static_cast<std::uint8_t>(cell);
+    return true;
+}
+
+// Cell j (0..2) of the segment where a line crosses the band of boxes:
+// row `line` in box column `block`, or column `line` in box row `block`.
+constexpr int SegmentCell(bool columns, int line, int block, int j)
+{
+    return columns ? (3 * block + j) * 9 + line : line * 9 + 3 * block + j;
+}
+
+// Where a digit of a box lies on one line only, the rest of the line loses it
+// (pointing); where a digit of a line lies in one box only, the rest of the
+// box loses it (claiming). One pass over rows and columns; the new singles
+// wait in pending. False on a contradiction.
+bool RemoveLockedCandidates(Grid &grid, PendingSingles &pending, bool &progress)
+{
+    // segments[0][row][box column] and segments[1][column][box row]: the
+    // candidates of the three cells where the line crosses the box. Taking
+    // candidates away below leaves them larger than the cells' own, which
+    // only ever finds less, never wrongly.
+    std::array<std::array<std::array<Mask, 3>, 9>, 2> segments{};
+    for (int cell = 0; cell < kCells; ++cell) {
+        const Mask c = grid.candidates[static_cast<std::size_t>(cell)];
+        segments[0][static_cast<std::size_t>(RowOf(cell))][static_cast<std::size_t>(ColumnOf(cell) / 3)] |= c;
+        segments[1][static_cast<std::size_t>(ColumnOf(cell))][static_cast<std::size_t>(RowOf(cell) / 3)] |= c;
+    }
+    for (const bool columns : {false, true}) {
+        const auto &segment = segments[columns ? 1 : 0];
+        for (int line = 0; line < 9; ++line) {
+            const int band = line / 3 * 3;
+            for (int block = 0; block < 3; ++block) {
+                const auto at = [&](int l, int b) { return segment[static_cast<std::size_t>(l)][static_cast<std::size_t>(b)]; };
+                const Mask here = at(line, block);
+                Mask restOfBox = 0;
+                Mask restOfLine = 0;
+                for (int i = 0; i < 3; ++i) {
+                    if (band + i != line)
+                        restOfBox |= at(band + i, block);
+                    if (i != block)
+                        restOfLine |= at(line, i);
+                }
+                const Mask pointing = here & restOfLine & static_cast<Mask>(~restOfBox);
+                const Mask claiming = here & restOfBox & static_cast<Mask>(~restOfLine);
+                if ((pointing | claiming) == 0)
+                    continue;
+                for (int i = 0; i < 3; ++i) {
+                    for (int j = 0; j < 3; ++j) {
+                        if (i != block && !Eliminate(grid, pending, SegmentCell(columns, line, i, j), pointing, progress))
+                            return false;
+                        if (band + i != line &&
+                            !Eliminate(grid, pending, SegmentCell(columns, band + i, block, j), claiming, progress))
+                            return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Fills the singles of both kinds, and takes locked candidates away while the
+// grid is mostly empty, until none of them gives anything more. False on a
+// contradiction.
 bool Propagate(Grid &grid, PendingSingles &pending)
 {
     if (!FillNakedSingles(grid, pending))
@@ -149,6 +227,10 @@ bool Propagate(Grid &grid, PendingSingles &pending)
     while (progress && grid.empties > 0) {
         progress = false;
         if (!FillHiddenSingles(grid, pending, progress))
+            return false;
+        if (progress || grid.empties < kLockedCandidatesFromEmpties)
+            continue;
+        if (!RemoveLockedCandidates(grid, pending, progress) || !FillNakedSingles(grid, pending))
             return false;
     }
     return true;
