@@ -1,5 +1,6 @@
 #include "storage/clipboard_text.h"
 
+#include "fuzz/pasted_board_property.h"
 #include "storage/combination.h"
 #include "support/board_fixture.h"
 #include "support/puzzles.h"
@@ -141,6 +142,7 @@ TEST_P(PastedText, GivesTheBoardOrSaysWhyNot)
     EXPECT_EQ(pasted.error, c.error);
     EXPECT_EQ(pasted.ok(), c.error.empty());
     EXPECT_EQ(BoardLine(pasted.board), c.line.empty() ? kEmptyLine : c.line);
+    EXPECT_EQ(fuzz::CheckPastedBoard(c.text), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PastedText, testing::ValuesIn(PasteCases()),
