@@ -375,16 +375,24 @@ BoardCheck CheckBoard(const TJapanBoard &board)
             return check;
         }
     }
+    std::array<Mask, kUnits> seen{};
     for (int cell = 0; cell < kCells; ++cell) {
         const std::int32_t value = board(ColumnOf(cell) + 1, RowOf(cell) + 1);
+        if (value == 0)
+            continue;
+        const Mask bit = DigitBit(value);
+        const auto &units = kGeometry.cellUnits[static_cast<std::size_t>(cell)];
         int twin = 0;
-        if (value != 0 && FindEarlierTwin(board, cell, twin, check.unit)) {
+        if (((seen[units[0]] | seen[units[1]] | seen[units[2]]) & bit) != 0 &&
+            FindEarlierTwin(board, cell, twin, check.unit)) {
             check.fault = BoardFault::Repeated;
             check.first = RefOf(twin);
             check.second = RefOf(cell);
             check.value = value;
             return check;
         }
+        for (std::uint8_t unit : units)
+            seen[unit] |= bit;
     }
     return check;
 }
