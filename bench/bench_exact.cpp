@@ -3,8 +3,9 @@
 //
 //   sets       qqwing's generator at each of its levels (simple, easy,
 //              intermediate, expert; seeded, so every run has the same
-//              puzzles), twenty easy puzzles, seventeen-given puzzles and
-//              the hardest published puzzles.
+//              puzzles), twenty easy puzzles, seventeen-given puzzles, the
+//              hardest published puzzles, and (ours only: they are not
+//              proper puzzles) sparse boards that make a plain search slow.
 //   ours       SolveExact: check, first solution and count up to two.
 //   qqwing     setPuzzle + solve() (one solution, no count) on one reused
 //              board object; "qqwing+count" adds countSolutionsLimited(),
@@ -49,6 +50,7 @@ constexpr double kTargetMaxUs = 1000.0;
 struct PuzzleSet {
     std::string name;
     std::vector<TJapanBoard> puzzles;
+    bool againstQqwing = true;  // false: not proper puzzles, ours only
 };
 
 double ThreadCpuUs()
@@ -175,24 +177,36 @@ int Disagreements(const std::vector<TJapanBoard> &puzzles)
 
 #endif
 
-void Report(const PuzzleSet &set)
+std::vector<Solver> SolversFor(const PuzzleSet &set)
 {
     std::vector<Solver> solvers{SolveOurs};
 #ifdef VEXILO_HAVE_QQWING
-    solvers.push_back([](const TJapanBoard &p) { SolveQqwing(p, false); });
-    solvers.push_back([](const TJapanBoard &p) { SolveQqwing(p, true); });
+    if (set.againstQqwing) {
+        solvers.push_back([](const TJapanBoard &p) { SolveQqwing(p, false); });
+        solvers.push_back([](const TJapanBoard &p) { SolveQqwing(p, true); });
+    }
 #endif
-    const auto times = TimePerPuzzle(set.puzzles, solvers);
+    return solvers;
+}
+
+void Report(const PuzzleSet &set)
+{
+    const auto times = TimePerPuzzle(set.puzzles, SolversFor(set));
     const double ours = Median(times[0]);
     const double oursMax = *std::max_element(times[0].begin(), times[0].end());
     std::printf("%-14s %7zu %10.2f %10.2f", set.name.c_str(), set.puzzles.size(), ours, oursMax);
 #ifdef VEXILO_HAVE_QQWING
-    const double qqwing = Median(times[1]);
-    const double qqwingCount = Median(times[2]);
-    std::printf(" %10.2f %7.3f %12.2f %7.3f %6d", qqwing, ours / qqwing, qqwingCount, ours / qqwingCount,
-                Disagreements(set.puzzles));
+    if (set.againstQqwing) {
+        const double qqwing = Median(times[1]);
+        const double qqwingCount = Median(times[2]);
+        std::printf(" %10.2f %7.3f %12.2f %7.3f %6d", qqwing, ours / qqwing, qqwingCount, ours / qqwingCount,
+                    Disagreements(set.puzzles));
+    } else {
+        std::printf(" %10s %7s %12s %7s %6s", "-", "-", "-", "-", "-");
+    }
 #endif
-    std::printf("   %s\n", oursMax <= kTargetMaxUs ? "" : "SLOWER THAN 1 ms");
+    const bool overTarget = set.againstQqwing && oursMax > kTargetMaxUs;
+    std::printf("%s\n", overTarget ? "   above 1 ms" : "");
 }
 
 }  // namespace
@@ -212,6 +226,7 @@ int main()
     sets.push_back({"easy (20)", bench::EasyPuzzles()});
     sets.push_back({"17 givens", FromRows(test::kSeventeenGivenPuzzles)});
     sets.push_back({"hardest", FromRows(test::kHardestPuzzles)});
+    sets.push_back({"slow sparse", FromRows(test::kSlowSparseBoards), false});
 
     std::printf("Exact solver, thread CPU time per puzzle in us (median of %d rounds of %d solves)\n", kRounds,
                 kBatch);

@@ -20,6 +20,11 @@ constexpr int kPeers = 20;
 // Locked candidates pay for their cost only while the grid is mostly empty;
 // below this many empty cells the singles alone search faster.
 constexpr int kLockedCandidatesFromEmpties = 55;
+// Search nodes (each well under a microsecond and a half) that the fixed order
+// may take before other orders are tried: several times what the hardest
+// known puzzles need. Other orders start from the second figure and double.
+constexpr long kFixedOrderBudget = 1000;
+constexpr long kFirstRestartBudget = 250;
 
 constexpr int RowOf(int cell) { return cell / 9; }
 constexpr int ColumnOf(int cell) { return cell % 9; }
@@ -236,12 +241,43 @@ bool Propagate(Grid &grid, PendingSingles &pending)
     return true;
 }
 
-// The empty cell with the fewest candidates, the first in reading order among equals.
-int BranchCell(const Grid &grid)
+// How one depth-first search runs. Order 0 is the fixed order: the empty
+// cell with the fewest candidates, the first in reading order among equals,
+// and its digits from 1 up. Another order starts the scan for the cell and
+// the digits at places drawn from the order's number. A guide's digit of the
+// branch cell goes first, so the search walks straight to the guide.
+struct SearchPlan {
+    int wanted = 2;           // stop at this many solutions
+    long budget = -1;         // the most nodes to visit; below 0 no limit
+    unsigned order = 0;
+    const Grid *guide = nullptr;
+};
+
+struct SearchResult {
+    int solutions = 0;
+    long nodes = 0;
+    bool outOfBudget = false;
+    Grid first;
+};
+
+// A fixed scramble of two numbers, for the orders other than 0.
+constexpr unsigned Scramble(unsigned a, unsigned b)
 {
+    unsigned x = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    x ^= x >> 15;
+    x *= 0x2C1B3C6Du;
+    return x ^ (x >> 13);
+}
+
+// The empty cell with the fewest candidates; among equals the first met when
+// scanning in reading order from the order's starting cell.
+int BranchCell(const Grid &grid, unsigned order)
+{
+    const int startCell = order == 0 ? 0 : static_cast<int>(Scramble(order, grid.empties) % kCells);
     int best = -1;
     int bestCount = 10;
-    for (int cell = 0; cell < kCells; ++cell) {
+    for (int k = 0; k < kCells; ++k) {
+        const int cell = startCell + k < kCells ? startCell + k : startCell + k - kCells;
         const Mask c = grid.candidates[static_cast<std::size_t>(cell)];
         if (c == 0)
             continue;
@@ -256,28 +292,78 @@ int BranchCell(const Grid &grid)
     return best;
 }
 
-struct SearchResult {
-    int solutions = 0;
-    Grid first;
+// The candidates of the branch cell in the order the plan tries them.
+struct DigitOrder {
+    std::array<std::uint8_t, 9> digits{};
+    int size = 0;
 };
 
-// Depth-first search over the digits of the branch cell, from 1 up; stops at
-// the second solution.
-void Search(const Grid &grid, SearchResult &result)
+DigitOrder TryOrder(Mask options, int cell, const SearchPlan &plan)
 {
+    DigitOrder all;
+    for (; options != 0; options &= options - 1)
+        all.digits[static_cast<std::size_t>(all.size++)] = static_cast<std::uint8_t>(DigitOf(options & static_cast<Mask>(-options)));
+    const int guided = plan.guide != nullptr ? plan.guide->value[static_cast<std::size_t>(cell)] : 0;
+    const int shift = plan.order == 0 ? 0 : static_cast<int>(Scramble(plan.order, static_cast<unsigned>(cell)) % static_cast<unsigned>(all.size));
+    DigitOrder order;
+    if (guided != 0)
+        order.digits[static_cast<std::size_t>(order.size++)] = static_cast<std::uint8_t>(guided);
+    for (int i = 0; i < all.size; ++i) {
+        const std::uint8_t digit = all.digits[static_cast<std::size_t>((i + shift) % all.size)];
+        if (digit != guided)
+            order.digits[static_cast<std::size_t>(order.size++)] = digit;
+    }
+    return order;
+}
+
+// Depth-first search in the plan's order; stops at the wanted number of
+// solutions or when the budget is spent.
+void Search(const Grid &grid, const SearchPlan &plan, SearchResult &result)
+{
+    if (plan.budget >= 0 && result.nodes >= plan.budget) {
+        result.outOfBudget = true;
+        return;
+    }
+    ++result.nodes;
     if (grid.empties == 0) {
         if (result.solutions++ == 0)
             result.first = grid;
         return;
     }
-    const int cell = BranchCell(grid);
-    for (Mask options = grid.candidates[static_cast<std::size_t>(cell)]; options != 0; options &= options - 1) {
+    const int cell = BranchCell(grid, plan.order);
+    const DigitOrder order = TryOrder(grid.candidates[static_cast<std::size_t>(cell)], cell, plan);
+    for (int i = 0; i < order.size; ++i) {
         Grid next = grid;
         PendingSingles pending;
-        if (Place(next, pending, cell, DigitOf(options & static_cast<Mask>(-options))) && Propagate(next, pending))
-            Search(next, result);
-        if (result.solutions >= 2)
+        if (Place(next, pending, cell, order.digits[static_cast<std::size_t>(i)]) && Propagate(next, pending))
+            Search(next, plan, result);
+        if (result.solutions >= plan.wanted || result.outOfBudget)
             return;
+    }
+}
+
+// Counts the solutions up to two. Most boards take the fixed order within its
+// budget. A board that runs past it (a wrong early guess on a sparse board can
+// hide a large tree without solutions) is searched for one solution in other
+// orders with budgets that double, so a lucky order ends the wait; the count
+// then walks straight to that solution and looks on from there.
+SearchResult CountUpToTwo(const Grid &grid)
+{
+    SearchResult fixed;
+    Search(grid, SearchPlan{2, kFixedOrderBudget, 0, nullptr}, fixed);
+    if (!fixed.outOfBudget)
+        return fixed;
+    long budget = kFirstRestartBudget;
+    for (unsigned order = 1;; ++order, budget *= 2) {
+        SearchResult attempt;
+        Search(grid, SearchPlan{1, budget, order, nullptr}, attempt);
+        if (attempt.outOfBudget)
+            continue;
+        if (attempt.solutions == 0)
+            return attempt;
+        SearchResult guided;
+        Search(grid, SearchPlan{2, -1, 0, &attempt.first}, guided);
+        return guided;
     }
 }
 
@@ -423,8 +509,7 @@ ExactSolution SolveExact(const TJapanBoard &board)
     PendingSingles pending;
     if (!StartGrid(board, grid, pending) || !Propagate(grid, pending))
         return answer;
-    SearchResult result;
-    Search(grid, result);
+    const SearchResult result = CountUpToTwo(grid);
     if (result.solutions == 0)
         return answer;
     answer.count = result.solutions == 1 ? SolutionCount::One : SolutionCount::Several;

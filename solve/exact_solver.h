@@ -64,12 +64,15 @@ struct ExactSolution {
 
 // Checks the board (CheckBoard); a refused board gives its check, count None
 // and board a copy of the input. Otherwise counts the solutions up to two.
-// When there is one or more, board is the first solution in a fixed order:
-// the search always branches on the empty cell with the fewest candidates
-// (the first in reading order among equals) and tries its digits from 1 up,
-// so the same board always gives the same solution. A solution keeps every
-// given digit; with no solution board is a copy of the input. Deterministic,
-// allocates nothing, and finishes in well under a millisecond on any board.
+// When there is one or more, board is a solution, the same one every time
+// for the same board; it keeps every given digit. With no solution board is a
+// copy of the input. The search branches on the empty cell with the fewest
+// candidates (the first in reading order among equals) and tries its digits
+// from 1 up, so on every proper puzzle the solution is the first in that
+// order. When that order runs long on a sparse board, other fixed orders are
+// tried as well, which keeps such a board to milliseconds. Deterministic;
+// allocates nothing; a proper puzzle, the hardest known included, takes well
+// under a millisecond.
 ExactSolution SolveExact(const TJapanBoard &board);
 
 }  // namespace vexilo

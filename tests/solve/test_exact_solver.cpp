@@ -151,6 +151,7 @@ struct CountCase {
     std::string name;
     const char *rows;
     SolutionCount expected;
+    bool plainCounter = true;
 };
 void PrintTo(const CountCase &c, std::ostream *out) { *out << c.name; }
 
@@ -169,6 +170,10 @@ std::vector<CountCase> CountCases()
         cases.push_back({"Seventeen" + std::to_string(i), test::kSeventeenGivenPuzzles[i], SolutionCount::One});
     for (std::size_t i = 0; i < test::kHardestPuzzles.size(); ++i)
         cases.push_back({"Hardest" + std::to_string(i), test::kHardestPuzzles[i], SolutionCount::One});
+    // The plain counter would take minutes on these.
+    for (std::size_t i = 0; i < test::kSlowSparseBoards.size(); ++i)
+        cases.push_back({"SlowSparse" + std::to_string(i), test::kSlowSparseBoards[i],
+                         i < 2 ? SolutionCount::Several : SolutionCount::None, false});
     return cases;
 }
 
@@ -183,7 +188,9 @@ TEST_P(ExactSolverCount, AgreesWithThePlainCounterAndKeepsTheRules)
 
     ASSERT_TRUE(result.check.ok());
     EXPECT_EQ(result.count, GetParam().expected);
-    EXPECT_EQ(result.count, SlowSolutionCount(puzzle));
+    if (GetParam().plainCounter) {
+        EXPECT_EQ(result.count, SlowSolutionCount(puzzle));
+    }
     if (result.count == SolutionCount::None) {
         EXPECT_EQ(result.board, puzzle);
     } else {

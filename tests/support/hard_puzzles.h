@@ -1,6 +1,6 @@
 #pragma once
 // Puzzles that tests and benchmarks share to try a solver on the hardest
-// cases, as nine-line texts for BoardFromRows. Each has exactly one solution.
+// cases, as nine-line texts for BoardFromRows.
 
 #include "support/puzzles.h"
 
@@ -8,7 +8,8 @@
 
 namespace vexilo::test {
 
-// Seventeen givens, the fewest that a puzzle with one solution can have.
+// Seventeen givens, the fewest that a puzzle with one solution can have; one
+// solution each.
 inline constexpr std::array<const char *, 8> kSeventeenGivenPuzzles{
     R"(
 --- --- -1-
@@ -92,7 +93,8 @@ inline constexpr std::array<const char *, 8> kSeventeenGivenPuzzles{
 --- 7-8 ---)",
 };
 
-// Among the hardest puzzles published, for people and for backtracking solvers.
+// Among the hardest puzzles published, for people and for backtracking
+// solvers; one solution each.
 inline constexpr std::array<const char *, 9> kHardestPuzzles{
     kSparsePuzzle,  // AI Escargot
     kNearlyEmptyPuzzle,  // Arto Inkala's puzzle of 2010
@@ -170,6 +172,67 @@ inline constexpr std::array<const char *, 9> kHardestPuzzles{
 5-- --- -73
 --2 -1- ---
 --- -4- --9)",
+};
+
+// Not proper puzzles: sparse boards, the slowest of some 600 000 random ones,
+// on which a wrong early guess of a search hides a large tree without
+// solutions. Their counts were found by a search without limits.
+inline constexpr std::array<const char *, 5> kSlowSparseBoards{
+    // several solutions; the fixed order meets 280 000 nodes before the first
+    R"(
+76- --- ---
+--- --- ---
+--8 -5- ---
+--5 --- 4-7
+--- --- ---
+4-- --- 56-
+--- -7- ---
+--- --- 7--
+6-2 --- --1)",
+    // several solutions
+    R"(
+-7- -8- 9--
+-9- --1 ---
+-3- --- ---
+--- --- --6
+--- --- ---
+8-- --- 3--
+--2 --- -6-
+--- 6-- ---
+--- -1- -4-)",
+    // no solution
+    R"(
+--- --3 --1
+2-- --- --9
+7-- --- -4-
+--8 --9 -14
+3-- --- ---
+--7 -8- -9-
+--- --- 7--
+--- --- ---
+--6 --- ---)",
+    // no solution
+    R"(
+--- --7 23-
+2-- 9-- ---
+--6 --- -8-
+7-- --- -5-
+--- --- -1-
+8-- -9- ---
+--- 842 --7
+--- --- ---
+-49 --- 8--)",
+    // no solution
+    R"(
+9-- -6- 5--
+-7- --- ---
+-42 1-- 37-
+59- -3- ---
+76- --- ---
+--- --9 ---
+--- --- -3-
+--- --- -1-
+--- -76 -9-)",
 };
 
 }  // namespace vexilo::test
