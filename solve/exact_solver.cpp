@@ -182,17 +182,18 @@ bool RemoveLockedCandidates(Grid &grid, PendingSingles &pending, bool &progress)
     // candidates away below leaves them larger than the cells' own, which
     // only ever finds less, never wrongly.
     std::array<std::array<std::array<Mask, 3>, 9>, 2> segments{};
+    const auto u = [](int i) { return static_cast<std::size_t>(i); };
     for (int cell = 0; cell < kCells; ++cell) {
-        const Mask c = grid.candidates[static_cast<std::size_t>(cell)];
-        segments[0][static_cast<std::size_t>(RowOf(cell))][static_cast<std::size_t>(ColumnOf(cell) / 3)] |= c;
-        segments[1][static_cast<std::size_t>(ColumnOf(cell))][static_cast<std::size_t>(RowOf(cell) / 3)] |= c;
+        const Mask c = grid.candidates[u(cell)];
+        segments[0][u(RowOf(cell))][u(ColumnOf(cell) / 3)] |= c;
+        segments[1][u(ColumnOf(cell))][u(RowOf(cell) / 3)] |= c;
     }
     for (const bool columns : {false, true}) {
         const auto &segment = segments[columns ? 1 : 0];
+        const auto at = [&](int line, int block) { return segment[u(line)][u(block)]; };
         for (int line = 0; line < 9; ++line) {
             const int band = line / 3 * 3;
             for (int block = 0; block < 3; ++block) {
-                const auto at = [&](int l, int b) { return segment[static_cast<std::size_t>(l)][static_cast<std::size_t>(b)]; };
                 const Mask here = at(line, block);
                 Mask restOfBox = 0;
                 Mask restOfLine = 0;
@@ -208,7 +209,8 @@ bool RemoveLockedCandidates(Grid &grid, PendingSingles &pending, bool &progress)
                     continue;
                 for (int i = 0; i < 3; ++i) {
                     for (int j = 0; j < 3; ++j) {
-                        if (i != block && !Eliminate(grid, pending, SegmentCell(columns, line, i, j), pointing, progress))
+                        if (i != block &&
+                            !Eliminate(grid, pending, SegmentCell(columns, line, i, j), pointing, progress))
                             return false;
                         if (band + i != line &&
                             !Eliminate(grid, pending, SegmentCell(columns, band + i, block, j), claiming, progress))
@@ -300,18 +302,20 @@ struct DigitOrder {
 
 DigitOrder TryOrder(Mask options, int cell, const SearchPlan &plan)
 {
-    DigitOrder all;
+    const auto u = [](int i) { return static_cast<std::size_t>(i); };
+    DigitOrder ascending;
     for (; options != 0; options &= options - 1)
-        all.digits[static_cast<std::size_t>(all.size++)] = static_cast<std::uint8_t>(DigitOf(options & static_cast<Mask>(-options)));
-    const int guided = plan.guide != nullptr ? plan.guide->value[static_cast<std::size_t>(cell)] : 0;
-    const int shift = plan.order == 0 ? 0 : static_cast<int>(Scramble(plan.order, static_cast<unsigned>(cell)) % static_cast<unsigned>(all.size));
+        ascending.digits[u(ascending.size++)] = static_cast<std::uint8_t>(std::countr_zero(options) + 1);
+    const int guided = plan.guide != nullptr ? plan.guide->value[u(cell)] : 0;
+    const unsigned scrambled = plan.order == 0 ? 0 : Scramble(plan.order, static_cast<unsigned>(cell));
+    const int shift = static_cast<int>(scrambled % static_cast<unsigned>(ascending.size));
     DigitOrder order;
     if (guided != 0)
-        order.digits[static_cast<std::size_t>(order.size++)] = static_cast<std::uint8_t>(guided);
-    for (int i = 0; i < all.size; ++i) {
-        const std::uint8_t digit = all.digits[static_cast<std::size_t>((i + shift) % all.size)];
+        order.digits[u(order.size++)] = static_cast<std::uint8_t>(guided);
+    for (int i = 0; i < ascending.size; ++i) {
+        const std::uint8_t digit = ascending.digits[u((i + shift) % ascending.size)];
         if (digit != guided)
-            order.digits[static_cast<std::size_t>(order.size++)] = digit;
+            order.digits[u(order.size++)] = digit;
     }
     return order;
 }
@@ -492,8 +496,8 @@ std::string BoardFaultMessage(const BoardCheck &check)
         return "В клетке " + CellName(check.first) + " стоит " + std::to_string(check.value) +
                ", а может стоять только цифра от 1 до 9.";
     case BoardFault::Repeated:
-        return "Цифра " + std::to_string(check.value) + " стоит дважды в " + UnitName(check) + ": в клетках " +
-               CellName(check.first) + " и " + CellName(check.second) + ".";
+        return "Цифра " + std::to_string(check.value) + " стоит дважды в " + UnitName(check) +
+               ": в клетках " + CellName(check.first) + " и " + CellName(check.second) + ".";
     }
     return {};
 }

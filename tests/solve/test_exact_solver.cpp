@@ -256,7 +256,8 @@ TEST(ExactSolver, MessagesReadAsSentences)
     EXPECT_EQ(BoardFaultMessage(box),
               "Цифра 7 стоит дважды в квадрате 9: в клетках (строка 7, столбец 9) и (строка 9, столбец 8).");
     BoardCheck ten{BoardFault::BadValue, {4, 2}, {}, 10, Unit::Row};
-    EXPECT_EQ(BoardFaultMessage(ten), "В клетке (строка 2, столбец 4) стоит 10, а может стоять только цифра от 1 до 9.");
+    EXPECT_EQ(BoardFaultMessage(ten),
+              "В клетке (строка 2, столбец 4) стоит 10, а может стоять только цифра от 1 до 9.");
     EXPECT_EQ(BoardFaultMessage(BoardCheck{}), "");
 }
 

@@ -20,6 +20,8 @@ using test::BoardFromRows;
 const std::string kPuzzleLine =
     "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
 const std::string kEmptyLine(81, '.');
+const std::string kNoCells = "В тексте не найдено ни одной клетки судоку, а нужна 81.";
+const std::string kCellRule = ", а клетка может быть только цифрой от 1 до 9 или пустой (. 0 - * _).";
 
 constexpr const char *kFramedGrid = "+-------+-------+-------+\n"
                                     "| 5 3 . | . 7 . | . . . |\n"
@@ -115,12 +117,12 @@ std::vector<PasteCase> PasteCases()
         {"DashesInFrame", kDashesInFrame, secondRowEmptied, ""},
         {"TightGrid", kTightGrid, kPuzzleLine, ""},
         {"BoxDrawing", kBoxDrawing, kPuzzleLine, ""},
-        {"Empty", "", "", "В тексте не найдено ни одной клетки судоку, а нужна 81."},
-        {"OnlyFrames", "+---+---+\n|   |   |\n+===+===+", "", "В тексте не найдено ни одной клетки судоку, а нужна 81."},
+        {"Empty", "", "", kNoCells},
+        {"OnlyFrames", "+---+---+\n|   |   |\n+===+===+", "", kNoCells},
         {"RowMissing", nineLines.substr(10), "", "В тексте найдено 72 клетки, а нужна 81."},
-        {"Letter", kPuzzleLine + "\nx", "", "В строке 2 текста стоит знак «x», а клетка может быть только цифрой от 1 до 9 или пустой (. 0 - * _)."},
-        {"ControlCharacter", "\n\n5\x07", "", "В строке 3 текста стоит знак U+0007, а клетка может быть только цифрой от 1 до 9 или пустой (. 0 - * _)."},
-        {"BrokenUtf8", "5\xD0", "", "В строке 1 текста стоит байт 0xD0, а клетка может быть только цифрой от 1 до 9 или пустой (. 0 - * _)."},
+        {"Letter", kPuzzleLine + "\nx", "", "В строке 2 текста стоит знак «x»" + kCellRule},
+        {"ControlCharacter", "\n\n5\x07", "", "В строке 3 текста стоит знак U+0007" + kCellRule},
+        {"BrokenUtf8", "5\xD0", "", "В строке 1 текста стоит байт 0xD0" + kCellRule},
     };
     // The count of cells with its Russian plural form.
     const std::vector<std::pair<std::size_t, std::string>> counts{
@@ -129,7 +131,8 @@ std::vector<PasteCase> PasteCases()
         {80, "найдено 80 клеток"}, {82, "найдено 82 клетки"}, {111, "найдено 111 клеток"}, {101, "найдена 101 клетка"},
     };
     for (const auto &[count, phrase] : counts)
-        cases.push_back({"Cells" + std::to_string(count), std::string(count, '.'), "", "В тексте " + phrase + ", а нужна 81."});
+        cases.push_back({"Cells" + std::to_string(count), std::string(count, '.'),
+                         "", "В тексте " + phrase + ", а нужна 81."});
     return cases;
 }
 
