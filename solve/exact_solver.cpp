@@ -79,11 +79,14 @@ struct PendingSingles {
 };
 
 // Writes the digit into the empty cell and takes it from the peers'
-// candidates, noting peers left with one. False when a peer is left with none.
+// candidates, noting peers left with one. False when the digit is not a
+// candidate of the cell or a peer is left with none.
 bool Place(Grid &grid, PendingSingles &pending, int cell, int digit)
 {
     const Mask bit = DigitBit(digit);
     const auto at = static_cast<std::size_t>(cell);
+    if ((grid.candidates[at] & bit) == 0)
+        return false;
     grid.value[at] = static_cast<std::uint8_t>(digit);
     grid.candidates[at] = 0;
     --grid.empties;
@@ -247,7 +250,8 @@ bool Propagate(Grid &grid, PendingSingles &pending)
 // cell with the fewest candidates, the first in reading order among equals,
 // and its digits from 1 up. Another order starts the scan for the cell and
 // the digits at places drawn from the order's number. A guide's digit of the
-// branch cell goes first, so the search walks straight to the guide.
+// branch cell goes first where it is a candidate, so the search walks
+// straight to the guide.
 struct SearchPlan {
     int wanted = 2;           // stop at this many solutions
     long budget = -1;         // the most nodes to visit; below 0 no limit
@@ -303,10 +307,11 @@ struct DigitOrder {
 DigitOrder TryOrder(Mask options, int cell, const SearchPlan &plan)
 {
     const auto u = [](int i) { return static_cast<std::size_t>(i); };
+    const int guideDigit = plan.guide != nullptr ? plan.guide->value[u(cell)] : 0;
+    const int guided = guideDigit != 0 && (options & DigitBit(guideDigit)) != 0 ? guideDigit : 0;
     DigitOrder ascending;
     for (; options != 0; options &= options - 1)
         ascending.digits[u(ascending.size++)] = static_cast<std::uint8_t>(std::countr_zero(options) + 1);
-    const int guided = plan.guide != nullptr ? plan.guide->value[u(cell)] : 0;
     const unsigned scrambled = plan.order == 0 ? 0 : Scramble(plan.order, static_cast<unsigned>(cell));
     const int shift = static_cast<int>(scrambled % static_cast<unsigned>(ascending.size));
     DigitOrder order;
