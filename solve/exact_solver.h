@@ -68,11 +68,12 @@ struct ExactSolution {
 // for the same board; it keeps every given digit. With no solution board is a
 // copy of the input. The search branches on the empty cell with the fewest
 // candidates (the first in reading order among equals) and tries its digits
-// from 1 up, so on every proper puzzle the solution is the first in that
-// order. When that order runs long on a sparse board, other fixed orders are
-// tried as well, which keeps such a board to milliseconds. Deterministic;
-// allocates nothing; a proper puzzle, the hardest known included, takes well
-// under a millisecond.
+// from 1 up; the solution is the first in that order whenever the order ends
+// within its budget of search nodes, as it does on every proper puzzle known.
+// When it runs long (a sparse board with a wrong early guess), other fixed
+// orders are tried as well, which keeps such a board to milliseconds.
+// Deterministic; allocates nothing; a proper puzzle, the hardest known
+// included, takes well under a millisecond.
 ExactSolution SolveExact(const TJapanBoard &board);
 
 }  // namespace vexilo
