@@ -29,7 +29,8 @@ struct PastedBoard {
 //   - '1'..'9' a digit; '0', '.', '-', '*' and '_' an empty cell;
 //   - cells in any lines: one line of 81, nine lines of nine, the side panel's
 //     combination form (three spaces after every third cell, '-' empty);
-//   - spaces, tabs, blank lines, CR LF, lone CR or LF anywhere;
+//   - spaces, tabs, no-break spaces (as web pages copy them), a byte order
+//     mark, blank lines, CR LF, lone CR or LF anywhere;
 //   - grids drawn with frames: '|' (and the box-drawing characters U+2500 to
 //     U+257F) between cells never count as cells, and a frame line gives no
 //     cells. A frame line is a line of nothing but '-', '+', '|', '=',
@@ -37,7 +38,8 @@ struct PastedBoard {
 //     signs without '+' or '=' whose dashes number exactly 9 or 81, which is
 //     a row (or board) of empty cells -- unless reading it so fails to give
 //     81 cells while reading it as a frame does.
-// Any other character refuses the text with a message naming it and its line.
+// Any other character (a byte that is not UTF-8 too) refuses the text with a
+// message naming it and its line: "В строке 2 текста стоит знак «x», ...".
 // A text that gives anything but 81 cells is refused with a message saying
 // how many cells were found ("В тексте найдено 80 клеток, а нужна 81.").
 // Never throws on any input; reads the text once more at most.
