@@ -177,7 +177,7 @@ int Disagreements(const std::vector<TJapanBoard> &puzzles)
 
 #endif
 
-std::vector<Solver> SolversFor(const PuzzleSet &set)
+std::vector<Solver> SolversFor([[maybe_unused]] const PuzzleSet &set)
 {
     std::vector<Solver> solvers{SolveOurs};
 #ifdef VEXILO_HAVE_QQWING
