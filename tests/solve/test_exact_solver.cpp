@@ -203,6 +203,13 @@ TEST_P(ExactSolverCount, AgreesWithThePlainCounterAndKeepsTheRules)
 INSTANTIATE_TEST_SUITE_P(Boards, ExactSolverCount, testing::ValuesIn(CountCases()),
                          [](const auto &info) { return info.param.name; });
 
+// The four open cells of the rectangle all hold 1 or 3; the first in reading
+// order is tried with 1 first, which gives the easy solution.
+TEST(ExactSolver, ReturnsTheFirstSolutionOfTheFixedOrder)
+{
+    EXPECT_EQ(SolveExact(BoardFromRows(test::kRectanglePuzzle)).board, BoardFromRows(test::kEasySolution));
+}
+
 struct CheckCase {
     std::string name;
     std::vector<std::pair<CellRef, std::int32_t>> cells;  // written on the easy puzzle
