@@ -33,6 +33,14 @@ constexpr Mask DigitBit(int digit) { return static_cast<Mask>(1u << (digit - 1))
 constexpr int DigitOf(Mask single) { return std::countr_zero(single) + 1; }
 constexpr bool IsSingle(Mask m) { return m != 0 && (m & (m - 1)) == 0; }
 
+// The number of digits in each mask (the machine may lack a popcount).
+constexpr std::array<std::uint8_t, kAllDigits + 1> kDigitCount = [] {
+    std::array<std::uint8_t, kAllDigits + 1> counts{};
+    for (std::size_t m = 0; m < counts.size(); ++m)
+        counts[m] = static_cast<std::uint8_t>(std::popcount(m));
+    return counts;
+}();
+
 struct Geometry {
     std::array<std::array<std::uint8_t, 9>, kUnits> unitCells{};
     std::array<std::array<std::uint8_t, 3>, kCells> cellUnits{};
@@ -124,6 +132,8 @@ bool FillNakedSingles(Grid &grid, PendingSingles &pending)
 bool FillHiddenSingles(Grid &grid, PendingSingles &pending, bool &progress)
 {
     for (std::size_t unit = 0; unit < kUnits; ++unit) {
+        if (grid.placed[unit] == kAllDigits)
+            continue;
         Mask once = 0;
         Mask twice = 0;
         for (std::uint8_t cell : kGeometry.unitCells[unit]) {
@@ -287,7 +297,7 @@ int BranchCell(const Grid &grid, unsigned order)
         const Mask c = grid.candidates[static_cast<std::size_t>(cell)];
         if (c == 0)
             continue;
-        const int count = std::popcount(c);
+        const int count = kDigitCount[c];
         if (count < bestCount) {
             best = cell;
             bestCount = count;
