@@ -1,9 +1,12 @@
 // libFuzzer target: the combination text as the window uses it, on arbitrary
 // bytes taken as a file (DecodeCombinationFile) and as the editor's text
 // (ReadCombination, BoardToCombination, CombinationForEditor,
-// CombinationLineCount); see combination_property.h.
+// CombinationLineCount); see combination_property.h. The same bytes as a
+// pasted board (ParsePastedBoard, and the exact solver on the board it
+// gives); see pasted_board_property.h.
 
 #include "fuzz/combination_property.h"
+#include "fuzz/pasted_board_property.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     vexilo::fuzz::AbortOnViolation(vexilo::fuzz::CheckDecodeCombinationFile(text));
     vexilo::fuzz::AbortOnViolation(vexilo::fuzz::CheckReadCombination(text));
+    vexilo::fuzz::AbortOnViolation(vexilo::fuzz::CheckPastedBoard(text));
     return 0;
 }

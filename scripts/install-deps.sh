@@ -15,6 +15,7 @@ packages=(
   qt6-translations-l10n
   desktop-file-utils appstream dpkg-dev file
   weston qt6-wayland librsvg2-bin
+  libqqwing-dev
 )
 
 missing=()
