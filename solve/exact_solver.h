@@ -1,0 +1,75 @@
+#pragma once
+// The exact solver: checks a board against the rules of Sudoku, then finds a
+// solution and counts the solutions up to two. Plain C++, no window toolkit;
+// neither the think command nor the random-fill search uses it.
+
+#include "board/board.h"
+
+#include <string>
+
+namespace vexilo {
+
+// One cell, 1-based, as the board addresses it.
+struct CellRef {
+    int column = 0;
+    int row = 0;
+    friend bool operator==(const CellRef &, const CellRef &) = default;
+};
+
+// Why a board cannot be solved as it stands.
+enum class BoardFault {
+    None,      // every value is 0..9 and no digit repeats in a line or box
+    BadValue,  // a cell holds a value outside 0..9 (first)
+    Repeated,  // a digit stands twice in one row, column or box (first, second)
+};
+
+// The line or box that holds a repeated digit.
+enum class Unit { Row, Column, Box };
+
+// The result of CheckBoard. For BadValue, first is the cell and value its
+// value; for Repeated, first and second are the two cells (first comes before
+// second in reading order: by row, then by column), value the digit and unit
+// the row, column or box they share (a row or a column before a box).
+struct BoardCheck {
+    BoardFault fault = BoardFault::None;
+    CellRef first;
+    CellRef second;
+    std::int32_t value = 0;
+    Unit unit = Unit::Row;
+
+    bool ok() const { return fault == BoardFault::None; }
+    friend bool operator==(const BoardCheck &, const BoardCheck &) = default;
+};
+
+// Checks the board cell by cell in reading order (row 1 left to right, then
+// row 2, ...). The first cell with a value outside 0..9 gives BadValue, even
+// when a repeated digit stands before it. Otherwise the first cell whose digit
+// already stands in its row, column or box gives Repeated, naming the earlier
+// cell as first and this one as second. Allocates nothing.
+BoardCheck CheckBoard(const TJapanBoard &board);
+
+// The user's message for a refused board, in Russian and naming the cells by
+// row and column, e.g. "Цифра 5 стоит дважды в строке 3: в клетках (строка 3,
+// столбец 2) и (строка 3, столбец 7)." Empty for a board without fault.
+std::string BoardFaultMessage(const BoardCheck &check);
+
+// How many solutions a board has, counted up to two.
+enum class SolutionCount { None, One, Several };
+
+struct ExactSolution {
+    BoardCheck check;                             // fault: nothing was solved
+    SolutionCount count = SolutionCount::None;    // None also for a refused board
+    TJapanBoard board;                            // see SolveExact
+};
+
+// Checks the board (CheckBoard); a refused board gives its check, count None
+// and board a copy of the input. Otherwise counts the solutions up to two.
+// When there is one or more, board is the first solution in a fixed order:
+// the search always branches on the empty cell with the fewest candidates
+// (the first in reading order among equals) and tries its digits from 1 up,
+// so the same board always gives the same solution. A solution keeps every
+// given digit; with no solution board is a copy of the input. Deterministic,
+// allocates nothing, and finishes in well under a millisecond on any board.
+ExactSolution SolveExact(const TJapanBoard &board);
+
+}  // namespace vexilo

@@ -1,0 +1,46 @@
+#pragma once
+// The board as text for the clipboard: one line out, and whatever people
+// paste in. Text is UTF-8 in std::string; nothing here knows about the window.
+
+#include "board/board.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vexilo {
+
+// The board as one line of 81 characters with no line break: row 1 left to
+// right, then row 2, and so on; '1'..'9' for a digit and '.' for every other
+// value (0, negative, above 9).
+std::string BoardLine(const TJapanBoard &board);
+
+// What a pasted text gave: a board when error is empty, otherwise the reason
+// it was refused, as a Russian message for the user.
+struct PastedBoard {
+    TJapanBoard board;            // the 81 cells read; all empty when refused
+    std::size_t cellsFound = 0;   // the cells the text gave (0 when refused for a stray sign)
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+};
+
+// Reads a board from pasted text. Accepted, each cell a character:
+//   - '1'..'9' a digit; '0', '.', '-', '*' and '_' an empty cell;
+//   - cells in any lines: one line of 81, nine lines of nine, the side panel's
+//     combination form (three spaces after every third cell, '-' empty);
+//   - spaces, tabs, blank lines, CR LF, lone CR or LF anywhere;
+//   - grids drawn with frames: '|' (and the box-drawing characters U+2500 to
+//     U+257F) between cells never count as cells, and a frame line gives no
+//     cells. A frame line is a line of nothing but '-', '+', '|', '=',
+//     box-drawing characters and blanks; the one exception is a line of such
+//     signs without '+' or '=' whose dashes number exactly 9 or 81, which is
+//     a row (or board) of empty cells -- unless reading it so fails to give
+//     81 cells while reading it as a frame does.
+// Any other character refuses the text with a message naming it and its line.
+// A text that gives anything but 81 cells is refused with a message saying
+// how many cells were found ("В тексте найдено 80 клеток, а нужна 81.").
+// Never throws on any input; reads the text once more at most.
+PastedBoard ParsePastedBoard(std::string_view text);
+
+}  // namespace vexilo
