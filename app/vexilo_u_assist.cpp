@@ -4,6 +4,8 @@
 
 #include "app/dialogs.h"
 #include "app/vexilo_u.h"
+#include "app/layout.h"
+#include "app/widgets/grid_accessible.h"
 #include "board/errors.h"
 #include "solve/exact_solver.h"
 #include "storage/clipboard_text.h"
@@ -102,6 +104,15 @@ void TForm1::buildAssistant()
     setka->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(setka, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) { showBoardMenu(at); });
     setAcceptDrops(true);
+
+    // The tabs are named for what they do, as their tool tips say; the board's
+    // cells by their row and column.
+    for (int line = 1; line <= 9; ++line) {
+        const TabNames names = TabNamesOf(line);
+        for (const std::string &name : {names.right, names.left, names.top, names.bottom})
+            control(name)->setAccessibleName(control(name)->toolTip());
+    }
+    InstallGridAccessibility();
 }
 
 QAction *TForm1::assistAction(Assist command) const { return assistActions_[IndexOf(command)]; }
