@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-translations-l10n
   desktop-file-utils appstream dpkg-dev file
+  libqqwing-dev
 )
 
 missing=()
