@@ -14,7 +14,10 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -57,6 +60,14 @@ QString DroppedFile(const QMimeData &data)
         if (url.isLocalFile())
             return url.toLocalFile();
     return {};
+}
+
+// A text editor has the keyboard: the undo keys are its own.
+bool TextEditorFocused()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus) ||
+           qobject_cast<const QTextEdit *>(focus);
 }
 
 [[noreturn]] void Refuse(const std::string &message) { throw UserError(message); }
@@ -179,14 +190,14 @@ void TForm1::CopyBoard()
 {
     if (!loopRunning())
         setkaClick(setka);
-    QGuiApplication::clipboard()->setText(QString::fromStdString(BoardLine(unit.Board)));
+    QApplication::clipboard()->setText(QString::fromStdString(BoardLine(unit.Board)));
 }
 
 void TForm1::PasteBoard()
 {
     if (loopRunning())
         return;
-    PasteText(QGuiApplication::clipboard()->text());
+    PasteText(QApplication::clipboard()->text());
 }
 
 void TForm1::PasteText(const QString &text)
@@ -232,7 +243,7 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::UndoBoard()
 {
-    if (loopRunning())
+    if (loopRunning() || TextEditorFocused())
         return;
     setkaClick(setka);  // digits typed since the last read are the newest step
     if (const std::optional<TJapanBoard> board = history_.undo(unit.Board)) {
@@ -244,7 +255,7 @@ void TForm1::UndoBoard()
 
 void TForm1::RedoBoard()
 {
-    if (loopRunning())
+    if (loopRunning() || TextEditorFocused())
         return;
     setkaClick(setka);
     if (const std::optional<TJapanBoard> board = history_.redo(unit.Board)) {

@@ -371,6 +371,15 @@ private slots:
         press(Qt::Key_Z);
         QCOMPARE(editor->text(), QString());  // the editor's own undo
         QCOMPARE(unit.Board, shifted);
+        QTest::keyClick(editor, Qt::Key_Escape);
+
+        form->Button10Click(form->Button10);  // the side panel's editor
+        form->memo1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form->memo1);
+        press(Qt::Key_Z);
+        press(Qt::Key_Y);
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(unit.Board, shifted);
         QVERIFY(script->shown.empty());
     }
 
