@@ -15,9 +15,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -60,14 +57,6 @@ QString DroppedFile(const QMimeData &data)
         if (url.isLocalFile())
             return url.toLocalFile();
     return {};
-}
-
-// A text editor has the keyboard: the undo keys are its own.
-bool TextEditorFocused()
-{
-    const QWidget *focus = QApplication::focusWidget();
-    return qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus) ||
-           qobject_cast<const QTextEdit *>(focus);
 }
 
 [[noreturn]] void Refuse(const std::string &message) { throw UserError(message); }
@@ -243,7 +232,7 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::UndoBoard()
 {
-    if (loopRunning() || TextEditorFocused())
+    if (loopRunning())
         return;
     setkaClick(setka);  // digits typed since the last read are the newest step
     if (const std::optional<TJapanBoard> board = history_.undo(unit.Board)) {
@@ -255,7 +244,7 @@ void TForm1::UndoBoard()
 
 void TForm1::RedoBoard()
 {
-    if (loopRunning() || TextEditorFocused())
+    if (loopRunning())
         return;
     setkaClick(setka);
     if (const std::optional<TJapanBoard> board = history_.redo(unit.Board)) {

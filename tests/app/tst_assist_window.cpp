@@ -358,10 +358,11 @@ private slots:
 
     void editorsKeepTheirOwnKeys()
     {
-        unit.Board = kEasy;
-        form->ShowBoard(kEasy);
-        form->TabClick(1, 'r');  // a step that an undo would take back
-        const TJapanBoard shifted = unit.Board;
+        // A step back (the paste) and a step forward (the shift) to take.
+        pasteBoard(test::kEasyPuzzle);
+        QTest::mouseClick(form->p[0], Qt::LeftButton);
+        form->assistAction(Assist::Undo)->trigger();
+        QCOMPARE(unit.Board, kEasy);
         QGuiApplication::clipboard()->setText(QStringLiteral("8"));
         QLineEdit *editor = openCellEditor();
         QVERIFY(editor);
@@ -370,7 +371,7 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("8"));
         press(Qt::Key_Z);
         QCOMPARE(editor->text(), QString());  // the editor's own undo
-        QCOMPARE(unit.Board, shifted);
+        QCOMPARE(unit.Board, kEasy);
         QTest::keyClick(editor, Qt::Key_Escape);
 
         form->Button10Click(form->Button10);  // the side panel's editor
@@ -379,7 +380,7 @@ private slots:
         press(Qt::Key_Z);
         press(Qt::Key_Y);
         press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(unit.Board, shifted);
+        QCOMPARE(unit.Board, kEasy);
         QVERIFY(script->shown.empty());
     }
 
@@ -453,17 +454,27 @@ private slots:
         QTest::mouseClick(form->p[0], Qt::LeftButton);  // a step an undo would take back
         const TJapanBoard searched = unit.Board;
         TJapanBoard during;
+        QList<bool> enabledInMenu;
         QTimer::singleShot(0, this, [&] {
             form->Button5->setFocus();
             press(Qt::Key_Z);
             form->assistAction(Assist::Undo)->trigger();
             form->assistAction(Assist::Paste)->trigger();
             during = unit.Board;
+            // The menu greys what would do nothing now.
+            const QPoint at = form->setka->cellRect(4, 4).center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, form->setka->mapToGlobal(at));
+            QApplication::sendEvent(form->setka, &request);
+            for (const QAction *action : form->boardMenu()->actions())
+                enabledInMenu << action->isEnabled();
+            form->boardMenu()->hide();
             form->Button5Click(form->Button5);
         });
         QGuiApplication::clipboard()->setText(Utf8(test::kEasySolution));
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(during, searched);  // an empty candidate table: the search itself changes nothing
+        QCOMPARE(enabledInMenu, QList<bool>({true, true, true, false, false, false}));
+        QVERIFY(form->assistAction(Assist::Undo)->isEnabled());  // the keys are live again
         // The search and its stop changed nothing: the one step is still the shift.
         form->assistAction(Assist::Undo)->trigger();
         QCOMPARE(unit.Board, kEasy);
