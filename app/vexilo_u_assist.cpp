@@ -3,18 +3,18 @@
 // clipboard, dropped files and text, and the undo history of Board.
 
 #include "app/dialogs.h"
-#include "app/vexilo_u.h"
 #include "app/layout.h"
+#include "app/vexilo_u.h"
 #include "app/widgets/grid_accessible.h"
 #include "board/errors.h"
 #include "solve/exact_solver.h"
 #include "storage/clipboard_text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>

@@ -91,7 +91,7 @@ void TForm1::Button5Click(QObject *)
 void TForm1::Button6Click(QObject *Sender)
 {
     if (!loopRunning())
-        endThink_ = closeRequested_;
+        endThink_ = closeRequested_;  // what ended the last think's loop is over
     setBrowserVisible(false);
     unit.Matches = FindSolvedMatches(unit.Board, databaseFile());
     const auto count = static_cast<std::int32_t>(unit.Matches.size());

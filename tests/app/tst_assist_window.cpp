@@ -448,19 +448,25 @@ private slots:
         QCOMPARE(unit.Board, boards.front());
     }
 
-    void undoWaitsWhileALoopRuns()
+    void undoPasteAndDropsWaitWhileALoopRuns()
     {
         pasteBoard(test::kEasyPuzzle);
         QTest::mouseClick(form->p[0], Qt::LeftButton);  // a step an undo would take back
         const TJapanBoard searched = unit.Board;
         TJapanBoard during;
         QList<bool> enabledInMenu;
+        bool dropTaken = true;
         QTimer::singleShot(0, this, [&] {
             form->Button5->setFocus();
             press(Qt::Key_Z);
             form->assistAction(Assist::Undo)->trigger();
             form->assistAction(Assist::Paste)->trigger();
             during = unit.Board;
+            QMimeData text;
+            text.setText(Utf8(test::kEasySolution));
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form.get(), &enter);
+            dropTaken = enter.isAccepted();
             // The menu greys what would do nothing now.
             const QPoint at = form->setka->cellRect(4, 4).center();
             QContextMenuEvent request(QContextMenuEvent::Mouse, at, form->setka->mapToGlobal(at));
@@ -473,6 +479,7 @@ private slots:
         QGuiApplication::clipboard()->setText(Utf8(test::kEasySolution));
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(during, searched);  // an empty candidate table: the search itself changes nothing
+        QVERIFY(!dropTaken);
         QCOMPARE(enabledInMenu, QList<bool>({true, true, true, false, false, false}));
         QVERIFY(form->assistAction(Assist::Undo)->isEnabled());  // the keys are live again
         // The search and its stop changed nothing: the one step is still the shift.
