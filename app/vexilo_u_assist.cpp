@@ -113,6 +113,7 @@ void TForm1::buildAssistant()
             control(name)->setAccessibleName(control(name)->toolTip());
     }
     InstallGridAccessibility();
+    connect(setka, &StringGrid::clicked, this, [this] { NotifyCurrentCell(*setka); });
 }
 
 QAction *TForm1::assistAction(Assist command) const { return assistActions_[IndexOf(command)]; }

@@ -103,6 +103,16 @@ public:
         return QAccessible::accessibleInterface(id);
     }
 
+    // The current cell while the grid has the keyboard.
+    QAccessibleInterface *focusChild() const override
+    {
+        if (!grid()->hasFocus())
+            return nullptr;
+        const QPoint cell = grid()->currentCell();
+        return child((cell.y() - grid()->shape().fixedRows) * CellColumns(*grid()) + cell.x() -
+                     grid()->shape().fixedColumns);
+    }
+
     int indexOfChild(const QAccessibleInterface *child) const override
     {
         for (std::size_t i = 0; i < cells_.size(); ++i)
@@ -138,6 +148,16 @@ QAccessibleInterface *GridFactory(const QString &, QObject *object)
 }
 
 }  // namespace
+
+void NotifyCurrentCell(StringGrid &grid)
+{
+    if (!QAccessible::isActive() || !grid.hasFocus())
+        return;
+    if (QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(&grid)->focusChild()) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 void InstallGridAccessibility()
 {

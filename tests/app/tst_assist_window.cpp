@@ -586,6 +586,13 @@ private slots:
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Строка 2, столбец 1"));
         QCOMPARE(cell->text(QAccessible::Value), QStringLiteral("6"));
         QCOMPARE(grid->indexOfChild(cell), 9);
+
+        focusGrid();
+        QTest::keyClick(form->setka, Qt::Key_Down);
+        QTest::keyClick(form->setka, Qt::Key_Right);
+        QAccessibleInterface *focused = grid->focusChild();
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("Строка 2, столбец 2"));
     }
 };
 
