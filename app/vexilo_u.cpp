@@ -144,7 +144,10 @@ void TForm1::guarded(F &&handler)
     } catch (const std::exception &error) {
         Dialogs::ShowError(QString::fromUtf8(error.what()));
     }
+    recordBoard();
 }
+
+void TForm1::runGuarded(const std::function<void()> &handler) { guarded(handler); }
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -184,6 +187,7 @@ TForm1::TForm1(QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     Button8->setFocus();
+    buildAssistant();
     FormCreate(this);
 }
 
@@ -639,6 +643,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     // as soon as the command running it returns to the event loop.
     if (loopRunning()) {
         closeRequested_ = true;
+        endThink_ = true;
         StopSearch = true;
     }
     event->accept();

@@ -6,6 +6,7 @@
 #include "app/widgets/string_grid.h"
 #include "board/board.h"
 #include "board/display.h"
+#include "board/history.h"
 #include "solve/random.h"
 #include "solve/search.h"
 
@@ -16,11 +17,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 
@@ -151,9 +155,42 @@ public:
     std::filesystem::path databaseFileForStore() const;
     // True while the deduction loop or the search runs.
     bool loopRunning() const { return loopDepth_ > 0; }
+    // True while a search runs and nothing has stopped it yet.
+    bool searchRunning() const { return searchDepth_ > 0 && !StopSearch; }
+
+    // ---- The assistant (vexilo_u_assist.cpp): the board grid's right-click
+    // menu, its keys, the clipboard, undo and redo, drops. Reached only by
+    // these extra acts; no specified control changes what it does.
+    enum class Assist { SolveNow, CountSolutions, Copy, Paste, Undo, Redo };
+    // The menu's entry (and key) of each command.
+    QAction *assistAction(Assist command) const;
+    QMenu *boardMenu() const { return boardMenu_; }
+    // Ends a running search as the stop button does and the deduction loop of
+    // a running think command, then solves the board; when nothing runs, reads
+    // the grid first as a click into it does. A solution shown ends as a
+    // search's does: the display step, then the solved check.
+    void SolveNow();
+    // Tells whether the board has no, one or several solutions; changes no board.
+    void CountSolutions();
+    // The board as one 81-character line into the clipboard.
+    void CopyBoard();
+    // The clipboard's text as a board, entering as a loaded one does; a text
+    // that gives no board is refused with the error box, the board unchanged.
+    // Nothing while a long loop runs.
+    void PasteBoard();
+    void PasteText(const QString &text);
+    // One step back or forward among the boards the commands left; nothing
+    // while a long loop runs.
+    void UndoBoard();
+    void RedoBoard();
+    // The load command with this file chosen in its dialog (same reader,
+    // errors and size limit).
+    void LoadCombinationFrom(const QString &file);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildControls();
@@ -199,4 +236,17 @@ private:
     std::int64_t searchStart_ = 0;
     std::int64_t lastProgress_ = 0;
     bool closeRequested_ = false;  // the window was closed while a loop ran
+
+    // The assistant.
+    void buildAssistant();
+    // guarded() for the handlers of other files.
+    void runGuarded(const std::function<void()> &handler);
+    // The board a command left becomes an undo step (not while a loop runs).
+    void recordBoard();
+    void showBoardMenu(const QPoint &at);
+    vexilo::BoardHistory history_;
+    QMenu *boardMenu_ = nullptr;
+    std::array<QAction *, 6> assistActions_{};  // by Assist
+    // The think commands running end their deduction loop and start no search.
+    bool endThink_ = false;
 };

@@ -90,6 +90,8 @@ void TForm1::Button5Click(QObject *)
 
 void TForm1::Button6Click(QObject *Sender)
 {
+    if (!loopRunning())
+        endThink_ = closeRequested_;  // what ended the last think's loop is over
     setBrowserVisible(false);
     unit.Matches = FindSolvedMatches(unit.Board, databaseFile());
     const auto count = static_cast<std::int32_t>(unit.Matches.size());
@@ -120,9 +122,9 @@ void TForm1::Button6Click(QObject *Sender)
     }
     {
         LongLoop running(*this, LongLoop::Kind::Deduction);
-        RunDeductionLoop(unit, *this, closeRequested_);
+        RunDeductionLoop(unit, *this, endThink_);
     }
-    if (closeRequested_)
+    if (endThink_)
         return;
     Button4Click(Sender);
 }

@@ -181,3 +181,12 @@ void TForm1::Button10Click(QObject *)
         widget->setVisible(widget->isHidden());
     }
 }
+
+void TForm1::LoadCombinationFrom(const QString &file)
+{
+    memo1->replaceText(LoadCombinationFile(file));
+    ClearBoard();
+    ReadCombination(TextOf(*memo1), unit.Board);
+    ShowBoard(unit.Board);
+    RefreshStatus();
+}

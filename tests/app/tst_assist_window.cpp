@@ -1,0 +1,600 @@
+// The assistant around the board in the window: the board grid's menu and
+// keys, solving at once (also while a loop runs), counting solutions, the
+// clipboard, undo and redo, drops, tooltips and accessible names.
+
+#include "window_support.h"
+#include "app/dialogs.h"
+#include "app/layout.h"
+#include "app/vexilo_u.h"
+#include "board/status.h"
+#include "solve/exact_solver.h"
+#include "storage/clipboard_text.h"
+#include "storage/database.h"
+#include "support/board_fixture.h"
+#include "support/puzzles.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace vexilo;
+using namespace vexilo::ui;
+using vexilo::test::BoardFromRows;
+using vexilo_u::unit;
+using Assist = TForm1::Assist;
+using Type = Dialogs::Record::Type;
+
+Q_DECLARE_METATYPE(vexilo::TJapanBoard)
+
+namespace vexilo {
+char *toString(const TJapanBoard &board) { return qstrdup(BoardLine(board).c_str()); }
+}  // namespace vexilo
+
+namespace {
+
+const TJapanBoard kEasy = BoardFromRows(test::kEasyPuzzle);
+const TJapanBoard kEasySolved = BoardFromRows(test::kEasySolution);
+const TJapanBoard kTwoSolutions = BoardFromRows(test::kRectanglePuzzle);
+
+// Passes every check of the rules, yet cell (1,1) can take no digit.
+const TJapanBoard kNoSolution = BoardFromRows(R"(
+--- 123 4--
+--- --- ---
+--- --- ---
+5-- --- ---
+6-- --- ---
+7-- --- ---
+8-- --- ---
+9-- --- ---
+--- --- ---)");
+
+// The easy puzzle with a second 5 in row 1.
+TJapanBoard RepeatedFive()
+{
+    TJapanBoard board = kEasy;
+    board(9, 1) = 5;
+    return board;
+}
+
+const QString kSolvedText = QStringLiteral("Комбинация Судоку  решена");
+const QString kStoredText = QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок");
+
+// A complete board that keeps every given of the puzzle and obeys the rules.
+bool Solves(const TJapanBoard &board, const TJapanBoard &puzzle)
+{
+    for (std::size_t i = 0; i < 81; ++i)
+        if (board.cells[i] < 1 || board.cells[i] > 9 || (puzzle.cells[i] != 0 && puzzle.cells[i] != board.cells[i]))
+            return false;
+    const LineStatus lines = ComputeLineStatus(board);
+    for (std::size_t i = 0; i < 9; ++i)
+        if (!lines.rowComplete[i] || !lines.columnComplete[i])
+            return false;
+    return AllBoxesComplete(ComputeBoxProducts(board));
+}
+
+QString Utf8(const std::string &text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+class AssistWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::filesystem::path database;
+    std::unique_ptr<Dialogs::Script> script;
+    std::unique_ptr<TForm1> form;
+    QTimer watchdog;  // stops a search that nothing else stops, so a fault fails instead of hanging
+
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const auto &record : script->shown)
+            texts << record.text;
+        return texts;
+    }
+
+    // What the board grid shows, blank cells as 0.
+    TJapanBoard gridBoard() const
+    {
+        TJapanBoard board;
+        for (int c = 1; c <= 9; ++c)
+            for (int r = 1; r <= 9; ++r)
+                board(c, r) = form->setka->cellText(c - 1, r - 1).toInt();
+        return board;
+    }
+
+    qint64 storedCount() const { return QFileInfo(QString::fromStdString(database.string())).size() / qint64{kRecordSize}; }
+
+    // Keys as the user presses them, to whatever holds the focus.
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+    }
+
+    void focusGrid()
+    {
+        form->setka->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form->setka);
+    }
+
+    // A board entered by a command, so that it is an undo step of its own.
+    void pasteBoard(const char *rows)
+    {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(rows));
+        form->assistAction(Assist::Paste)->trigger();
+        QCOMPARE(unit.Board, BoardFromRows(rows));
+    }
+
+    QLineEdit *openCellEditor()
+    {
+        focusGrid();
+        QTest::keyClick(form->setka, Qt::Key_F2);
+        auto *editor = form->setka->findChild<QLineEdit *>();
+        return editor && editor->hasFocus() ? editor : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<TJapanBoard>();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        watchdog.setSingleShot(true);
+        watchdog.setInterval(20000);
+        connect(&watchdog, &QTimer::timeout, this, [this] { form->Button5Click(form->Button5); });
+    }
+
+    void init()
+    {
+        unit = {};
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        database = std::filesystem::path(dir->path().toStdString()) / "sudokusolv.db";
+        script = std::make_unique<Dialogs::Script>();
+        form = std::make_unique<TForm1>();
+        form->setDatabaseFile(database);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        watchdog.start();
+    }
+
+    void cleanup()
+    {
+        const bool fired = !watchdog.isActive();
+        watchdog.stop();
+        form.reset();
+        script.reset();
+        dir.reset();
+        QVERIFY2(!fired, "a search ran until the watchdog stopped it");
+    }
+
+    // ---- the menu
+
+    void menuListsTheCommandsInOrderWithTheirKeys()
+    {
+        QStringList entries;
+        for (const QAction *action : form->boardMenu()->actions()) {
+            QStringList keys;
+            for (const QKeySequence &key : action->shortcuts())
+                keys << key.toString(QKeySequence::PortableText);
+            entries << action->text() + " | " + keys.join(", ");
+        }
+        QCOMPARE(entries, QStringList({"Решить сразу | Ctrl+Return, Ctrl+Enter", "Сколько решений | ",
+                                       "Копировать | Ctrl+C", "Вставить | Ctrl+V", "Отменить | Ctrl+Z",
+                                       "Повторить | Ctrl+Shift+Z, Ctrl+Y"}));
+    }
+
+    void rightClickOpensTheMenuWithoutMovingTheCurrentCell()
+    {
+        focusGrid();
+        const QPoint current = form->setka->currentCell();
+        const QPoint at = form->setka->cellRect(5, 6).center();
+        QTest::mouseClick(form->setka, Qt::RightButton, {}, at);
+        // The menu request that follows a right click on a desktop.
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, form->setka->mapToGlobal(at));
+        QApplication::sendEvent(form->setka, &request);
+        QTRY_VERIFY(form->boardMenu()->isVisible());
+        QCOMPARE(form->setka->currentCell(), current);
+        form->boardMenu()->hide();
+    }
+
+    // ---- solving at once
+
+    void solveNow_data()
+    {
+        QTest::addColumn<TJapanBoard>("puzzle");
+        QTest::addColumn<QString>("from");  // the widget with the focus
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("solves");
+        const QStringList solved{kSolvedText, kStoredText};
+        QTest::newRow("one solution, from a button") << kEasy << "Button8" << solved << true;
+        QTest::newRow("one solution, from the cell editor") << kEasy << "cell editor" << solved << true;
+        QTest::newRow("one solution, from the side editor") << kEasy << "memo1" << solved << true;
+        QTest::newRow("several: one of them shown")
+            << kTwoSolutions << "Button8"
+            << QStringList{QStringLiteral("Решений больше одного: показано одно из них."), kSolvedText, kStoredText}
+            << true;
+        QTest::newRow("none") << kNoSolution << "Button8" << QStringList{QStringLiteral("Решений нет.")} << false;
+        QTest::newRow("a repeated digit")
+            << RepeatedFive() << "Button8" << QStringList{Utf8(BoardFaultMessage(CheckBoard(RepeatedFive())))}
+            << false;
+    }
+
+    void solveNow()
+    {
+        QFETCH(TJapanBoard, puzzle);
+        QFETCH(QString, from);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, solves);
+        // On the grid only, as if typed: the command reads it first.
+        form->ShowBoard(puzzle);
+        if (from == "cell editor") {
+            QVERIFY(openCellEditor());
+        } else {
+            if (from == "memo1")
+                form->Button10Click(form->Button10);
+            QWidget *widget = form->findChild<QWidget *>(from);
+            widget->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), widget);
+        }
+        press(Qt::Key_Return);
+        QCOMPARE(shownTexts(), texts);
+        if (texts.size() == 1 && !solves)
+            QCOMPARE(script->shown[0].type, puzzle == kNoSolution ? Type::Announcement : Type::Error);
+        if (solves) {
+            QVERIFY(Solves(unit.Board, puzzle));
+            QCOMPARE(gridBoard(), unit.Board);
+            QCOMPARE(storedCount(), qint64{1});
+            QCOMPARE(FindSolvedMatches(unit.Board, database), TArrayJapan{unit.Board});
+        } else {
+            QCOMPARE(unit.Board, puzzle);
+            QCOMPARE(gridBoard(), puzzle);
+            QCOMPARE(storedCount(), qint64{0});
+        }
+    }
+
+    void solveNowEndsARunningLoopFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("shiftFirst");  // a row shifted under the loop before the key
+        // With an empty candidate table the search never finishes by itself.
+        QTest::newRow("search") << "Button4" << false;
+        QTest::newRow("search, its board changed meanwhile") << "Button4" << true;
+        QTest::newRow("think's deduction loop") << "Button6" << false;
+    }
+
+    void solveNowEndsARunningLoopFirst()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, shiftFirst);
+        unit.Board = kEasy;
+        form->ShowBoard(kEasy);
+        bool loopWasRunning = false;
+        QTimer::singleShot(0, this, [&] {
+            loopWasRunning = form->loopRunning();
+            if (shiftFirst)
+                form->TabClick(1, 'r');
+            press(Qt::Key_Return);
+        });
+        QTest::mouseClick(form->findChild<QPushButton *>(button), Qt::LeftButton);
+        QVERIFY(loopWasRunning);
+        QVERIFY(!form->loopRunning());
+        // Solved once from the loop's starting board, announced once: the think
+        // command goes on to no search and no second solved check.
+        QCOMPARE(shownTexts(), QStringList({kSolvedText, kStoredText}));
+        QCOMPARE(unit.Board, kEasySolved);
+        QCOMPARE(gridBoard(), kEasySolved);
+        QVERIFY(form->StopSearch || button == "Button6");
+        for (std::string_view name : kSolvingGroup)
+            QVERIFY(form->control(name)->isEnabled());
+    }
+
+    void countSolutions_data()
+    {
+        QTest::addColumn<TJapanBoard>("puzzle");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Type>("type");
+        QTest::newRow("one") << kEasy << "Решение единственное." << Type::Announcement;
+        QTest::newRow("none") << kNoSolution << "Решений нет." << Type::Announcement;
+        QTest::newRow("several") << kTwoSolutions << "Решений больше одного." << Type::Announcement;
+        QTest::newRow("a repeated digit") << RepeatedFive() << Utf8(BoardFaultMessage(CheckBoard(RepeatedFive())))
+                                          << Type::Error;
+    }
+
+    void countSolutions()
+    {
+        QFETCH(TJapanBoard, puzzle);
+        QFETCH(QString, text);
+        QFETCH(Type, type);
+        form->ShowBoard(puzzle);
+        form->assistAction(Assist::CountSolutions)->trigger();
+        QCOMPARE(shownTexts(), QStringList{text});
+        QCOMPARE(script->shown[0].type, type);
+        QCOMPARE(unit.Board, puzzle);  // read from the grid, nothing more
+        QCOMPARE(gridBoard(), puzzle);
+        QCOMPARE(storedCount(), qint64{0});
+    }
+
+    // ---- the clipboard
+
+    void copyAndPasteWithTheGridFocused()
+    {
+        form->ShowBoard(kEasy);
+        focusGrid();
+        press(Qt::Key_C);
+        QCOMPARE(QGuiApplication::clipboard()->text(), Utf8(BoardLine(kEasy)));
+
+        unit.Candidates(1, 1).append('7');
+        QGuiApplication::clipboard()->setText(Utf8(test::kEasySolution));  // nine lines with spaces
+        press(Qt::Key_V);
+        QCOMPARE(unit.Board, kEasySolved);
+        QCOMPARE(gridBoard(), kEasySolved);
+        QCOMPARE(unit.Candidates, CandidateTable{});  // entered as a loaded board
+        QVERIFY(script->shown.empty());
+
+        const QString shortLine = Utf8(BoardLine(kEasy)).chopped(1);
+        QGuiApplication::clipboard()->setText(shortLine);
+        press(Qt::Key_V);
+        QCOMPARE(script->shown.size(), std::size_t{1});
+        QCOMPARE(script->shown[0].type, Type::Error);
+        QCOMPARE(script->shown[0].text, Utf8(ParsePastedBoard(shortLine.toStdString()).error));
+        QVERIFY(script->shown[0].text.contains("80"));
+        QCOMPARE(unit.Board, kEasySolved);
+        QCOMPARE(gridBoard(), kEasySolved);
+    }
+
+    void editorsKeepTheirOwnKeys()
+    {
+        // A step back (the paste) and a step forward (the shift) to take.
+        pasteBoard(test::kEasyPuzzle);
+        QTest::mouseClick(form->p[0], Qt::LeftButton);
+        form->assistAction(Assist::Undo)->trigger();
+        QCOMPARE(unit.Board, kEasy);
+        QGuiApplication::clipboard()->setText(QStringLiteral("8"));
+        QLineEdit *editor = openCellEditor();
+        QVERIFY(editor);
+        editor->clear();
+        press(Qt::Key_V);
+        QCOMPARE(editor->text(), QStringLiteral("8"));
+        press(Qt::Key_Z);
+        QCOMPARE(editor->text(), QString());  // the editor's own undo
+        QCOMPARE(unit.Board, kEasy);
+        QTest::keyClick(editor, Qt::Key_Escape);
+
+        form->Button10Click(form->Button10);  // the side panel's editor
+        form->memo1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form->memo1);
+        press(Qt::Key_Z);
+        press(Qt::Key_Y);
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(unit.Board, kEasy);
+        QVERIFY(script->shown.empty());
+    }
+
+    // ---- undo and redo
+
+    void undoAndRedoWalkBackThroughEveryKindOfCommand()
+    {
+        const QString file = dir->filePath("puzzle.txt");
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(test::kEasyPuzzle + 1);
+        }
+        script->fileNames.push_back(file);
+        const std::vector<std::pair<const char *, std::function<void()>>> acts{
+            {"load", [&] { QTest::mouseClick(form->Button8, Qt::LeftButton); }},
+            {"shift", [&] { QTest::mouseClick(form->pu[3], Qt::LeftButton); }},
+            {"typed digit, then a click", [&] {
+                 focusGrid();
+                 QTest::keyClick(form->setka, Qt::Key_4);
+                 QTest::keyClick(form->setka, Qt::Key_Return);
+                 QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(8, 8).center());
+             }},
+            {"erase", [&] { QTest::mouseClick(form->Button9, Qt::LeftButton); }},
+            {"paste", [&] {
+                 QGuiApplication::clipboard()->setText(Utf8(test::kEasyPuzzle));
+                 form->assistAction(Assist::Paste)->trigger();
+             }},
+            {"solve now", [&] { form->assistAction(Assist::SolveNow)->trigger(); }},
+        };
+        std::vector<TJapanBoard> boards{unit.Board};
+        for (const auto &[name, act] : acts) {
+            act();
+            QVERIFY2(unit.Board != boards.back(), name);
+            boards.push_back(unit.Board);
+        }
+        focusGrid();
+        for (auto it = boards.rbegin() + 1; it != boards.rend(); ++it) {
+            press(Qt::Key_Z);
+            QCOMPARE(unit.Board, *it);
+            QCOMPARE(gridBoard(), *it);
+        }
+        press(Qt::Key_Z);  // nothing further back
+        QCOMPARE(unit.Board, boards.front());
+        for (std::size_t i = 1; i < boards.size(); ++i) {
+            if (i % 2)
+                press(Qt::Key_Y);
+            else
+                press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(unit.Board, boards[i]);
+        }
+    }
+
+    void undoKeepsMoreThanAHundredSteps()
+    {
+        pasteBoard(test::kEasySolution);
+        std::vector<TJapanBoard> boards{unit.Board};
+        for (int i = 0; i < 120; ++i) {
+            const auto line = static_cast<std::size_t>(i % 9);
+            QTest::mouseClick(i % 2 ? form->pu[line] : form->p[line], Qt::LeftButton);
+            boards.push_back(unit.Board);
+        }
+        for (auto it = boards.rbegin() + 1; it != boards.rend(); ++it)
+            form->assistAction(Assist::Undo)->trigger();
+        QCOMPARE(unit.Board, boards.front());
+    }
+
+    void undoPasteAndDropsWaitWhileALoopRuns()
+    {
+        pasteBoard(test::kEasyPuzzle);
+        QTest::mouseClick(form->p[0], Qt::LeftButton);  // a step an undo would take back
+        const TJapanBoard searched = unit.Board;
+        TJapanBoard during;
+        QList<bool> enabledInMenu;
+        bool dropTaken = true;
+        QTimer::singleShot(0, this, [&] {
+            form->Button5->setFocus();
+            press(Qt::Key_Z);
+            form->assistAction(Assist::Undo)->trigger();
+            form->assistAction(Assist::Paste)->trigger();
+            during = unit.Board;
+            QMimeData text;
+            text.setText(Utf8(test::kEasySolution));
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form.get(), &enter);
+            dropTaken = enter.isAccepted();
+            // The menu greys what would do nothing now.
+            const QPoint at = form->setka->cellRect(4, 4).center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, form->setka->mapToGlobal(at));
+            QApplication::sendEvent(form->setka, &request);
+            for (const QAction *action : form->boardMenu()->actions())
+                enabledInMenu << action->isEnabled();
+            form->boardMenu()->hide();
+            form->Button5Click(form->Button5);
+        });
+        QGuiApplication::clipboard()->setText(Utf8(test::kEasySolution));
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QCOMPARE(during, searched);  // an empty candidate table: the search itself changes nothing
+        QVERIFY(!dropTaken);
+        QCOMPARE(enabledInMenu, QList<bool>({true, true, true, false, false, false}));
+        QVERIFY(form->assistAction(Assist::Undo)->isEnabled());  // the keys are live again
+        // The search and its stop changed nothing: the one step is still the shift.
+        form->assistAction(Assist::Undo)->trigger();
+        QCOMPARE(unit.Board, kEasy);
+    }
+
+    // ---- drops
+
+    void drops_data()
+    {
+        QTest::addColumn<QByteArray>("fileBytes");  // empty: the drop brings text, not a file
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<TJapanBoard>("board");  // after the drop
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a combination file") << QByteArray(test::kEasyPuzzle + 1) << QString() << kEasy << false;
+        QTest::newRow("a file too large for a combination")
+            << QByteArray(100 * 1024, '-') << QString() << kEasySolved << true;
+        QTest::newRow("text") << QByteArray() << Utf8(BoardLine(kEasy)) << kEasy << false;
+        QTest::newRow("text that is no board") << QByteArray() << QStringLiteral("12") << kEasySolved << true;
+    }
+
+    void drops()
+    {
+        QFETCH(QByteArray, fileBytes);
+        QFETCH(QString, text);
+        QFETCH(TJapanBoard, board);
+        QFETCH(bool, refused);
+        unit.Board = kEasySolved;
+        form->ShowBoard(kEasySolved);
+        QMimeData data;
+        if (!fileBytes.isEmpty()) {
+            const QString file = dir->filePath("dropped.txt");
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(fileBytes);
+            out.close();
+            data.setUrls({QUrl::fromLocalFile(file)});
+        } else {
+            data.setText(text);
+        }
+        const QPoint at = form->Button9->geometry().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &drop);
+        QCOMPARE(unit.Board, board);
+        QCOMPARE(gridBoard(), board);
+        QCOMPARE(script->shown.size(), std::size_t{refused ? 1u : 0u});
+        if (refused)
+            QCOMPARE(script->shown[0].type, Type::Error);
+    }
+
+    // ---- tooltips and accessible names
+
+    void tabsTellWhichWayTheyShift_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<int>("column");  // where the digit of cell (5,4) goes
+        QTest::addColumn<int>("row");
+        QTest::newRow("right of row 4") << "p4" << "Сдвинуть строку 4 вправо" << 6 << 4;
+        QTest::newRow("left of row 4") << "p4l" << "Сдвинуть строку 4 влево" << 4 << 4;
+        QTest::newRow("above column 5") << "p5u" << "Сдвинуть столбец 5 вверх" << 5 << 3;
+        QTest::newRow("below column 5") << "p5d" << "Сдвинуть столбец 5 вниз" << 5 << 5;
+    }
+
+    void tabsTellWhichWayTheyShift()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, tip);
+        QFETCH(int, column);
+        QFETCH(int, row);
+        auto *panel = form->findChild<Panel *>(tab);
+        QCOMPARE(panel->toolTip(), tip);
+        QCOMPARE(panel->accessibleName(), tip);
+        unit.Board = {};
+        unit.Board(5, 4) = 7;
+        QTest::mouseClick(panel, Qt::LeftButton);
+        QCOMPARE(unit.Board(column, row), 7);
+    }
+
+    void everyTabAndCellHasAName()
+    {
+        QSet<QString> names;
+        for (int line = 1; line <= 9; ++line) {
+            const TabNames tabs = TabNamesOf(line);
+            for (const std::string &name : {tabs.right, tabs.left, tabs.top, tabs.bottom})
+                names << form->control(name)->accessibleName();
+        }
+        QCOMPARE(names.size(), 36);
+        QVERIFY(!names.contains(QString()));
+
+        QVERIFY(form->Button6->toolTip().contains("Ctrl+Return"));
+
+        form->ShowBoard(kEasy);
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(form->setka);
+        QVERIFY(grid);
+        QCOMPARE(grid->childCount(), 81);
+        QAccessibleInterface *cell = grid->child(9 * 1 + 0);  // row 2, column 1
+        QVERIFY(cell);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Строка 2, столбец 1"));
+        QCOMPARE(cell->text(QAccessible::Value), QStringLiteral("6"));
+        QCOMPARE(grid->indexOfChild(cell), 9);
+
+        focusGrid();
+        QTest::keyClick(form->setka, Qt::Key_Down);
+        QTest::keyClick(form->setka, Qt::Key_Right);
+        QAccessibleInterface *focused = grid->focusChild();
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("Строка 2, столбец 2"));
+    }
+};
+
+QTEST_MAIN(AssistWindowTest)
+#include "tst_assist_window.moc"

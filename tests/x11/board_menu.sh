@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The real program on a virtual X server: a puzzle pasted into the board grid
+# (Ctrl+V), a right click on the grid opens its menu without moving the
+# current cell, Ctrl+Return solves the puzzle at once (both announcements,
+# one database record of the solution), Ctrl+C copies the solved board as one
+# line, and Ctrl+Z brings the pasted puzzle back.
+# Usage: board_menu.sh VEXILO_EXECUTABLE OUTPUT_DIR
+# On failure the screen is kept as OUTPUT_DIR/x11_board_menu_failure.png.
+
+source "$(dirname "$0")/x11_session.sh"
+(($# == 2)) || fail "usage: $0 VEXILO_EXECUTABLE OUTPUT_DIR"
+require_tools xdotool xclip xwd
+failure_png="$2/x11_board_menu_failure.png"
+rm -f "$failure_png"
+
+puzzle=(53--7---- 6--195--- -98----6- 8---6---3 4--8-3--1 7---2---6 -6----28- ---419--5 ----8--79)
+solution=(534678912 672195348 198342567 859761423 426853791 713924856 961537284 287419635 345286179)
+line() { local IFS=; echo "$*" | tr - .; }
+
+start_xvfb
+files="$scratch/files"
+mkdir -p "$files"
+db="$scratch/app/sudokusolv.db"
+run_helper record "$files/record.expected" "${solution[@]}"
+printf '%s' "$(line "${puzzle[@]}")" >"$files/puzzle.line"
+start_program "$1"
+find_window
+settle "$window" 5
+
+# The grid takes the keyboard, its editor closed, cell (0, 0) current (a
+# click on the current cell would open the editor, which keeps Ctrl+V).
+click "$window" $(cell 1 1)
+settle "$window"
+set_clipboard "$files/puzzle.line"
+focus "$window"
+xdotool key Left Up ctrl+v || fail "xdotool could not press Ctrl+V"
+settle "$window"
+[[ -z $(dialogs_of "$program_pid") ]] || fail "a box after the paste: $(dialogs_of "$program_pid")"
+end_clipboard
+
+# The menu on a right click: a pop-up window of the program; Escape closes it.
+xdotool mousemove --window "$window" $(cell 6 7) click 3 || fail "xdotool could not right-click"
+menu=''
+menu_open() { menu=$(windows_of "$program_pid" | awk '$2 == "popup" { print $1; exit }'); [[ -n $menu ]]; }
+wait_for 10 "the board grid's menu" menu_open
+focus "$menu"
+xdotool key Escape || fail "xdotool could not press Escape"
+wait_gone "$menu" 5 "the board grid's menu"
+note "a right click on the grid opened its menu"
+
+# Ctrl+C copies the board the grid shows; the right click did not move the
+# current cell, so typing 5 then Enter changes nothing of the pasted puzzle.
+focus "$window"
+xdotool key 5 Return ctrl+c || fail "xdotool could not type"
+settle "$window"
+copied=$(timeout 5 xclip -selection clipboard -o 2>/dev/null)
+[[ $copied == "$(line "${puzzle[@]}")" ]] || fail "Ctrl+C copied \"$copied\", not the pasted puzzle"
+note "Ctrl+C copied the pasted puzzle as one line"
+
+# Ctrl+Return: solved at once, announced and stored as the search's end does.
+xdotool key ctrl+Return || fail "xdotool could not press Ctrl+Return"
+wait_window "$program_pid" dialog ' ' 10 "the solved announcement"
+answer_box "$found_window" "the solved announcement"
+wait_window "$program_pid" dialog ' ' 10 "the announcement of the stored board"
+answer_box "$found_window" "the announcement of the stored board"
+settle "$window"
+cmp "$files/record.expected" "$db" >&2 ||
+  fail "the database is not the one record of the solution: $(run_helper records "$db")"
+note "Ctrl+Return solved the puzzle: both announcements, one database record"
+
+focus "$window"
+xdotool key ctrl+c || fail "xdotool could not press Ctrl+C"
+settle "$window"
+copied=$(timeout 5 xclip -selection clipboard -o 2>/dev/null)
+[[ $copied == "$(line "${solution[@]}")" ]] || fail "after solving, Ctrl+C copied \"$copied\""
+
+# Ctrl+Z: the board before the solving comes back.
+xdotool key ctrl+z ctrl+c || fail "xdotool could not press Ctrl+Z"
+settle "$window"
+copied=$(timeout 5 xclip -selection clipboard -o 2>/dev/null)
+[[ $copied == "$(line "${puzzle[@]}")" ]] || fail "after Ctrl+Z the board is \"$copied\", not the puzzle"
+note "Ctrl+Z brought the puzzle back"
+
+close_program "$window" "$program_pid" program
