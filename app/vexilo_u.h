@@ -8,6 +8,7 @@
 #include "board/display.h"
 #include "solve/random.h"
 #include "solve/search.h"
+#include "storage/database.h"
 
 #include <QHash>
 #include <QTimer>
@@ -147,6 +148,9 @@ public:
     // The same file for a store: by default DatabasePathForStore, which
     // creates a missing per-user data folder.
     std::filesystem::path databaseFileForStore() const;
+    // How a database call waits for another process's lock: the window keeps
+    // repainting meanwhile, and a close gives up the wait at once.
+    vexilo::LockWait databaseLockWait();
     // True while the deduction loop or the search runs.
     bool loopRunning() const { return loopDepth_ > 0; }
 

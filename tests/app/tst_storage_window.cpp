@@ -7,6 +7,7 @@
 #include "app/vexilo_u.h"
 #include "board/status.h"
 #include "storage/combination.h"
+#include "storage/database.h"
 #include "support/board_fixture.h"
 #include "support/puzzles.h"
 
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -887,6 +890,90 @@ private slots:
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    void saveRefusesAFileTheUserMayNotWrite()
+    {
+        // Root may write any file, so the save runs in a child that gives up
+        // its privileges, in a folder it may write: only the file is refused.
+        const QString name = path("read-only.txt");
+        QVERIFY(WriteAll(name, "old"));
+        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QCOMPARE(chown(QFile::encodeName(name).constData(), 65534, 65534), geteuid() == 0 ? 0 : -1);
+        QVERIFY(QFile::setPermissions(dir->path(), QFileDevice::Permissions(0x7777)));
+        typeIntoGrid(BoardFromRows(kPuzzle));
+        script->fileNames = {name};
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(2);
+            form->Button7->click();
+            const QString expected = QStringLiteral("Cannot create file \"%1\". Permission denied").arg(name);
+            const bool refused = script->shown.size() == 2 && script->shown[1].type == Type::Error &&
+                                 script->shown[1].text == expected;
+            if (!refused && script->shown.size() > 1)
+                std::fprintf(stderr, "error box: %s\n", qPrintable(script->shown[1].text));
+            _exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(ReadAll(name), QByteArray("old"));
+        QCOMPARE(AllEntries(dir->path()), QStringList{"read-only.txt"});
+    }
+
+    // Another process holds the database's lock while "Подумать" looks the
+    // board up: the window goes on processing its events meanwhile (a timer
+    // runs), and the command ends as the lock or the window decides.
+    void thinkWaitsForALockedDatabase_data()
+    {
+        QTest::addColumn<QString>("meanwhile");  // what a timer does during the wait
+        QTest::newRow("the lock is released") << "release";
+        QTest::newRow("the window is closed") << "close";
+        QTest::newRow("nothing: the wait ends") << "nothing";
+    }
+    void thinkWaitsForALockedDatabase()
+    {
+        QFETCH(QString, meanwhile);
+        const std::filesystem::path database = path("sudokusolv.db").toStdString();
+        QCOMPARE(StoreSolved(BoardFromRows(kSolved), database), 0);
+        const int other = open(database.c_str(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(other >= 0);
+        QCOMPARE(flock(other, LOCK_EX | LOCK_NB), 0);
+        showOnBoard(BoardFromRows(kPuzzle));
+        bool timerRan = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            timerRan = true;
+            if (meanwhile == "release")
+                flock(other, LOCK_UN);
+            else if (meanwhile == "close")
+                form->close();
+        });
+
+        QTest::mouseClick(form->Button6, Qt::LeftButton);
+        close(other);
+
+        QVERIFY(timerRan);
+        if (meanwhile == "release") {
+            QCOMPARE(script->shown.size(), 0u);
+            QCOMPARE(unit.Board, BoardFromRows(kSolved));
+        } else if (meanwhile == "close") {
+            QCOMPARE(script->shown.size(), 0u);  // no box after the window is gone
+            QVERIFY(form->isHidden());
+            QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+        } else {
+            QCOMPARE(script->shown.size(), 1u);
+            QCOMPARE(script->shown[0].type, Type::Error);
+            QVERIFY2(script->shown[0].text.contains(QStringLiteral("занята другой программой")),
+                     qPrintable(script->shown[0].text));
+            QVERIFY(script->shown[0].text.contains(path("sudokusolv.db")));
+            QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+            QCOMPARE(GridTexts(*form), TextsOf(BoardFromRows(kPuzzle)));
+        }
+        QCOMPARE(ReadAll(path("sudokusolv.db")).size(), 324);
     }
 
     void savedBoardLoadsBackUnchanged()
