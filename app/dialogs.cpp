@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QEventLoop>
@@ -88,7 +89,7 @@ void Dialogs::Warn(QWidget *dialog, const QString &text)
     QMessageBox::warning(dialog, dialog ? dialog->windowTitle() : QString(), text);
 }
 
-FileDialog::FileDialog(const FileDialogSpec &spec, AcceptMode mode)
+FileDialog::FileDialog(const FileDialogSpec &spec, AcceptMode mode, Lookup lookup) : lookup_(std::move(lookup))
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::HideNameFilterDetails);
@@ -101,15 +102,16 @@ FileDialog::FileDialog(const FileDialogSpec &spec, AcceptMode mode)
     if (!spec.suggestedName.isEmpty())
         selectFile(spec.suggestedName);
     if (mode == QFileDialog::AcceptOpen) {
-        // Qt enables "Open" only for a name that exists as typed; a name found
-        // without regard to case counts too. Runs after Qt's own check.
+        // Qt enables "Open" only for a name that exists as typed; a name that
+        // may be found without regard to case counts too, but is looked up
+        // only when accepted (a folder may hold many files). Runs after Qt's
+        // own check.
         auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         if (name && buttons) {
-            connect(name, &QLineEdit::textChanged, this, [this, buttons](const QString &typed) {
+            connect(name, &QLineEdit::textChanged, this, [buttons](const QString &typed) {
                 QPushButton *open = buttons->button(QDialogButtonBox::Open);
-                const QStringList files = selectedFiles();
-                if (open && !typed.isEmpty() && files.size() == 1 && !FindIgnoringCase(files.constFirst()).isEmpty())
+                if (open && !typed.isEmpty())
                     open->setEnabled(true);
             });
         }
@@ -131,13 +133,20 @@ QString FileDialog::FindIgnoringCase(const QString &name)
     const QDir folder = info.dir();
     if (!folder.exists())
         return {};
-    const QStringList candidates = folder.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    // One pass over the folder in its own order, nothing sorted: the exact
+    // base name wins, else the first name in code-point order.
     QString found;
-    for (const QString &candidate : candidates) {
+    bool exactBase = false;
+    QDirIterator entries(folder.path(), QDir::Files | QDir::System | QDir::Hidden);
+    while (entries.hasNext()) {
+        const QString candidate = entries.nextFileInfo().fileName();
         if (candidate.compare(info.fileName(), Qt::CaseInsensitive) != 0)
             continue;
-        if (found.isEmpty() || QFileInfo(candidate).completeBaseName() == info.completeBaseName())
+        const bool exact = QFileInfo(candidate).completeBaseName() == info.completeBaseName();
+        if (found.isEmpty() || (exact && !exactBase) || (exact == exactBase && candidate < found)) {
             found = candidate;
+            exactBase = exact;
+        }
     }
     return found.isEmpty() ? QString() : folder.filePath(found);
 }
@@ -160,7 +169,7 @@ void FileDialog::accept()
                 Dialogs::Warn(this, refusal);
                 return;
             }
-        } else if (const QString found = FindIgnoringCase(files.constFirst());
+        } else if (const QString found = lookup_(files.constFirst());
                    !found.isEmpty() && found != files.constFirst()) {
             // The name field, which Qt reads again (selectFile leaves a field
             // that has the focus alone).

@@ -89,11 +89,17 @@ class FileDialog : public QFileDialog {
     Q_OBJECT
 
 public:
-    FileDialog(const FileDialogSpec &spec, AcceptMode mode);
+    // How a name is looked up without regard to case; FindIgnoringCase unless
+    // a test passes one that counts its calls.
+    using Lookup = std::function<QString(const QString &name)>;
+
+    // The look-up runs only when the user accepts a name, never while it is typed.
+    explicit FileDialog(const FileDialogSpec &spec, AcceptMode mode, Lookup lookup = &FileDialog::FindIgnoringCase);
 
     // The file an existing name stands for: itself when it exists, else the
     // one file of its folder whose name equals it without regard to case
-    // (the exact base name first when several do); empty when there is none.
+    // (the exact base name first when several do, else the first in code-point
+    // order); empty when there is none. One pass over the folder, unsorted.
     static QString FindIgnoringCase(const QString &name);
     // Why the save dialog does not take the name (the warning's text), or
     // empty when it does.
@@ -102,6 +108,9 @@ public:
     static QString AllFilesAsStar(QString filter);
 
     void accept() override;
+
+private:
+    Lookup lookup_;
 };
 
 }  // namespace vexilo::ui

@@ -684,6 +684,32 @@ private slots:
         QVERIFY(script->shown.empty());
     }
 
+    // Typing a name looks nothing up (a folder may hold many files); the one
+    // look-up without regard to case runs when the name is accepted.
+    void openDialogLooksANameUpOnlyWhenAccepted()
+    {
+        QVERIFY(WriteAll(path("crlf.txt"), "1"));
+        QStringList lookedUp;
+        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen, [&lookedUp](const QString &name) {
+            lookedUp << name;
+            return FileDialog::FindIgnoringCase(name);
+        });
+        dialog.setDirectory(dir->path());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *name = dialog.findChild<QLineEdit *>("fileNameEdit");
+        name->setFocus();
+        QTest::keyClicks(name, "CRLF");
+        QCOMPARE(lookedUp, QStringList{});
+        QVERIFY(dialog.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Open)->isEnabled());
+        const ModalBoxGuard guard;
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(!guard.closedABox());
+        QCOMPARE(lookedUp, QStringList{path("CRLF.TXT")});
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedFiles(), QStringList{path("crlf.txt")});
+    }
+
     void saveDialogStaysOpenOnAMissingFolder()
     {
         FileDialog dialog(kSaveSpec, QFileDialog::AcceptSave);
@@ -949,8 +975,11 @@ private slots:
             timerRan = true;
             if (meanwhile == "release")
                 flock(other, LOCK_UN);
-            else if (meanwhile == "close")
+            else if (meanwhile == "close") {
                 form->close();
+                // Released right after: a wait that went on would now get it.
+                QTimer::singleShot(0, [other] { flock(other, LOCK_UN); });
+            }
         });
 
         QTest::mouseClick(form->Button6, Qt::LeftButton);
