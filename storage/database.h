@@ -155,7 +155,7 @@ public:
     virtual off_t Seek(int fd, off_t offset) = 0;                                      // lseek(2), SEEK_SET
     virtual ssize_t WriteAt(int fd, const void *data, std::size_t size, off_t offset) = 0;  // pwrite(2)
     virtual int Lock(int fd, int operation) = 0;                                       // flock(2)
-    virtual int Close(int fd) = 0;                                                     // close(2)
+    int Close(int fd) override = 0;                                                    // close(2)
 };
 
 // The operations of the running system.

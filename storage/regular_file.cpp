@@ -29,6 +29,8 @@ int OpenCalls::Open(const char *path, int flags, mode_t mode) { return ::open(pa
 
 int OpenCalls::Stat(int fd, struct stat *info) { return ::fstat(fd, info); }
 
+int OpenCalls::Close(int fd) { return ::close(fd); }
+
 OpenCalls &SystemOpenCalls()
 {
     static OpenCalls calls;
@@ -39,8 +41,10 @@ RegularFile OpenRegularFile(const std::filesystem::path &file, int flags, mode_t
                             OpenCalls &calls)
 {
     RegularFile result;
-    const auto refuse = [&result](RegularFile::Refusal refusal, int error) {
-        result.fd.Reset();
+    int fd = -1;
+    const auto refuse = [&](RegularFile::Refusal refusal, int error) {
+        if (fd >= 0)
+            calls.Close(fd);
         result.refusal = refusal;
         result.error = error;
         return std::move(result);
@@ -50,10 +54,10 @@ RegularFile OpenRegularFile(const std::filesystem::path &file, int flags, mode_t
     struct stat named {};
     if (::stat(file.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode))
         return refuse(RegularFile::Refusal::NotRegularFile, 0);
-    result.fd = FileDescriptor(calls.Open(file.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
-    if (!result.fd)
+    fd = calls.Open(file.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0)
         return refuse(RegularFile::Refusal::System, errno);
-    if (calls.Stat(result.fd.Get(), &result.info) != 0)
+    if (calls.Stat(fd, &result.info) != 0)
         return refuse(RegularFile::Refusal::System, errno);
     if (S_ISDIR(result.info.st_mode))
         return refuse(RegularFile::Refusal::System, EISDIR);
@@ -61,6 +65,7 @@ RegularFile OpenRegularFile(const std::filesystem::path &file, int flags, mode_t
         return refuse(RegularFile::Refusal::NotRegularFile, 0);
     if (result.info.st_size < 0 || static_cast<std::uint64_t>(result.info.st_size) > largest)
         return refuse(RegularFile::Refusal::TooLarge, 0);
+    result.fd = FileDescriptor(fd);
     return result;
 }
 

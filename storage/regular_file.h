@@ -39,6 +39,7 @@ public:
     virtual ~OpenCalls() = default;
     virtual int Open(const char *path, int flags, mode_t mode);  // open(2)
     virtual int Stat(int fd, struct stat *info);                 // fstat(2)
+    virtual int Close(int fd);                                   // close(2)
 };
 
 // The system's calls.
@@ -66,7 +67,8 @@ struct RegularFile {
 // device that waits for a peer) and never makes a terminal the controlling
 // one; the descriptor is close-on-exec. The open descriptor is then checked:
 // a folder, anything but a regular file, or a file larger than `largest`
-// bytes is closed again at once, without a byte read or written, and refused.
+// bytes is closed again at once (through `calls`), without a byte read or
+// written, and refused.
 // A regular file keeps O_NONBLOCK, which changes nothing for it.
 RegularFile OpenRegularFile(const std::filesystem::path &file, int flags, mode_t mode, std::uint64_t largest,
                             OpenCalls &calls = SystemOpenCalls());
