@@ -17,6 +17,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -1003,6 +1004,50 @@ private slots:
             QCOMPARE(GridTexts(*form), TextsOf(BoardFromRows(kPuzzle)));
         }
         QCOMPARE(ReadAll(path("sudokusolv.db")).size(), 324);
+    }
+
+    // The real message box, no script: an announcement that leaves the window
+    // usable is modal to nothing, and a click on the window works while it
+    // is open; one that takes all input is the application's modal widget.
+    void announcementLeavesTheWindowUsableOrNot_data()
+    {
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("leaves the window usable") << true;
+        QTest::newRow("takes all input") << false;
+    }
+    void announcementLeavesTheWindowUsableOrNot()
+    {
+        QFETCH(bool, usable);
+        script.reset();
+        QWidget *modal = form.get();
+        QMessageBox *shown = nullptr;
+        bool panelToggled = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                    shown = box;
+            }
+            modal = QApplication::activeModalWidget();
+            if (usable) {
+                const bool before = form->memo1->isVisible();
+                QTest::mouseClick(form->Button10, Qt::LeftButton);
+                panelToggled = form->memo1->isVisible() != before;
+            }
+            if (shown)
+                shown->button(QMessageBox::Ok)->click();
+        });
+
+        Dialogs::Announce(QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок"),
+                          usable ? Modality::LeavesWindowUsable : Modality::TakesAllInput);
+
+        // The box is gone now: its address is compared, never followed.
+        QVERIFY(shown != nullptr);
+        if (usable) {
+            QVERIFY2(modal == nullptr, "the announcement is modal");
+            QVERIFY(panelToggled);
+        } else {
+            QVERIFY2(modal == shown, "the announcement is not the modal widget");
+        }
     }
 
     void savedBoardLoadsBackUnchanged()
