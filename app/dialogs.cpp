@@ -26,21 +26,23 @@ std::optional<QString> Dialogs::Answer(Record record)
         script.onShow(script.shown.back());
     if (record.type != Record::Type::OpenFile && record.type != Record::Type::SaveFile)
         return std::nullopt;
+    // Each name is typed into the real dialog, not shown, which takes it or
+    // refuses it by its own rules (a refusal's warning is recorded).
+    const QFileDialog::AcceptMode mode =
+        record.type == Record::Type::OpenFile ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave;
     for (;;) {
         if (script.fileNames.empty())
             return std::nullopt;
-        QString name = script.fileNames.front();
+        const QString name = script.fileNames.front();
         script.fileNames.pop_front();
         if (name.isEmpty())
             return std::nullopt;
-        if (record.type == Record::Type::OpenFile) {
-            const QString found = FileDialog::FindIgnoringCase(name);
-            return found.isEmpty() ? name : found;
-        }
-        const QString refusal = FileDialog::Refusal(name);
-        if (refusal.isEmpty())
-            return name;
-        Answer({Record::Type::Warning, refusal, QString(), Modality::TakesAllInput, {}});
+        FileDialog dialog(record.file, mode);
+        if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            edit->setText(name);
+        dialog.accept();
+        if (dialog.result() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            return dialog.selectedFiles().constFirst();
     }
 }
 
@@ -169,12 +171,20 @@ void FileDialog::accept()
                 Dialogs::Warn(this, refusal);
                 return;
             }
-        } else if (const QString found = lookup_(files.constFirst());
-                   !found.isEmpty() && found != files.constFirst()) {
-            // The name field, which Qt reads again (selectFile leaves a field
-            // that has the focus alone).
-            if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                name->setText(found);
+        } else {
+            const QString found = lookup_(files.constFirst());
+            if (found.isEmpty()) {
+                // Qt's own refusal, through the warning a test can answer.
+                Dialogs::Warn(this, QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                                        .arg(QFileInfo(files.constFirst()).fileName()));
+                return;
+            }
+            if (found != files.constFirst()) {
+                // The name field, which Qt reads again (selectFile leaves a field
+                // that has the focus alone).
+                if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(found);
+            }
         }
     }
     QFileDialog::accept();

@@ -413,15 +413,16 @@ private slots:
 
     void saveFailsOnAFileThatCannotBeCreated_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::newRow("a directory") << "folder";
-        QTest::newRow("a name too long") << QString(300, u'к') + ".txt";
+        QTest::addColumn<QString>("file");  // relative: in the scratch folder
+        // 204 characters, which the dialog takes, but 404 bytes.
+        QTest::newRow("a name too long") << QString(200, u'к') + ".txt";
+        QTest::newRow("a folder that takes no files") << "/proc/комбинация.txt";
     }
     void saveFailsOnAFileThatCannotBeCreated()
     {
         QFETCH(QString, file);
         QVERIFY(QDir(dir->path()).mkdir("folder"));
-        const QString name = path(file);
+        const QString name = file.startsWith(u'/') ? file : path(file);
         typeIntoGrid(BoardFromRows(kPuzzle));
         script->fileNames = {name};
 
@@ -451,7 +452,7 @@ private slots:
     {
         QFETCH(QString, node);
         QFETCH(bool, throughLink);
-        const QString nodeName = path(node);
+        const QString nodeName = path(node + ".txt");
         const QByteArray nodePath = QFile::encodeName(nodeName);
         if (node == "pipe") {
             QCOMPARE(mkfifo(nodePath.constData(), 0600), 0);
@@ -855,24 +856,24 @@ private slots:
         QByteArray longLines;
         for (int i = 0; i < 10000; ++i)
             longLines += "123456789\r\n";
-        QTest::newRow("missing") << "missing.txt" << QByteArray();
-        QTest::newRow("a directory") << "folder" << QByteArray();
         QTest::newRow("one byte over 64 KiB") << "big.txt" << QByteArray(64 * 1024 + 1, '1');
         QTest::newRow("a 100 000-character line") << "line.txt" << QByteArray(100000, '5');
         QTest::newRow("10 000 full lines") << "lines.txt" << longLines;
-        QTest::newRow("a pipe") << "pipe" << QByteArray();
-        QTest::newRow("an endless device") << "/dev/zero" << QByteArray();
+        QTest::newRow("a pipe") << "pipe.txt" << QByteArray();
+        QTest::newRow("an endless device") << "zero.txt" << QByteArray();
     }
     void loadFailsOnAFileThatCannotBeRead()
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
         QVERIFY(QDir(dir->path()).mkdir("folder"));
-        const QString name = file.startsWith(u'/') ? file : path(file);
+        const QString name = path(file);
         if (!content.isNull())
             QVERIFY(WriteAll(name, content));
-        if (file == "pipe")  // opening it for reading would wait for a writer
+        if (file == "pipe.txt")  // opening it for reading would wait for a writer
             QCOMPARE(mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        if (file == "zero.txt")
+            QCOMPARE(symlink("/dev/zero", QFile::encodeName(name).constData()), 0);
         showOnBoard(BoardFromRows(kPuzzle));
         script->fileNames = {name};
 
@@ -886,6 +887,35 @@ private slots:
         QCOMPARE(form->memo1->toPlainText(), QString());
         QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
         QCOMPARE(GridTexts(*form), TextsOf(BoardFromRows(kPuzzle)));
+    }
+
+    // Names the open dialog itself does not take: a missing file is refused
+    // with its warning, a folder is opened in the dialog. Then the cancel:
+    // the board is emptied, nothing is loaded.
+    void openDialogDoesNotTakeAMissingFileOrAFolder_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("missing") << "missing.txt" << true;
+        QTest::newRow("a folder") << "folder" << false;
+    }
+    void openDialogDoesNotTakeAMissingFileOrAFolder()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, warned);
+        QVERIFY(QDir(dir->path()).mkdir("folder"));
+        showOnBoard(BoardFromRows(kPuzzle));
+        script->fileNames = {path(file)};
+
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+
+        QCOMPARE(script->shown.size(), warned ? 2u : 1u);
+        if (warned) {
+            QCOMPARE(script->shown[1].type, Type::Warning);
+            QVERIFY2(script->shown[1].text.contains(file), qPrintable(script->shown[1].text));
+        }
+        QCOMPARE(form->memo1->toPlainText(), QString());
+        QCOMPARE(unit.Board, TJapanBoard{});
     }
 
     void loadFailsOnAFileWithoutPermission()
