@@ -341,7 +341,9 @@ std::optional<SaveFailure> SaveWholeFile(const fs::path &file, std::string_view 
     struct stat named {};
     const bool isLink = ::lstat(file.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
 
-    const RegularFile old = OpenRegularFile(file, O_RDWR, 0, kLargestReplacedFile);
+    // A name that was no link is opened as no link: one put there since
+    // (in a folder another user may write) is not followed.
+    const RegularFile old = OpenRegularFile(file, O_RDWR | (isLink ? 0 : O_NOFOLLOW), 0, kLargestReplacedFile);
     switch (old.refusal) {
     case RegularFile::Refusal::None:
         break;
