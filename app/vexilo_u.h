@@ -151,6 +151,10 @@ public:
     // How a database call waits for another process's lock: the window keeps
     // repainting meanwhile, and a close gives up the wait at once.
     vexilo::LockWait databaseLockWait();
+    // The calls the database goes through: the system's unless a test passes
+    // its own (nullptr: the system's again); ops must outlive their use.
+    void setDatabaseFileOps(vexilo::DatabaseFileOps *ops) { databaseOps_ = ops; }
+    vexilo::DatabaseFileOps &databaseFileOps() const;
     // True while the deduction loop or the search runs.
     bool loopRunning() const { return loopDepth_ > 0; }
 
@@ -179,6 +183,7 @@ private:
     QHash<QString, QWidget *> controls_;
     std::unique_ptr<vexilo::Random> random_;
     std::optional<std::filesystem::path> databaseFile_;
+    vexilo::DatabaseFileOps *databaseOps_ = nullptr;
     std::array<bool, 9> boxPaintedComplete_{};  // box colours the board grid shows
     int loopDepth_ = 0;        // nesting of the long loops
     // Pacing: what the last ShowStatus gave, not yet handed to the widgets.

@@ -135,6 +135,11 @@ LockWait TForm1::databaseLockWait()
     return wait;
 }
 
+DatabaseFileOps &TForm1::databaseFileOps() const
+{
+    return databaseOps_ != nullptr ? *databaseOps_ : SystemDatabaseFileOps();
+}
+
 // ---- match browser
 
 void TForm1::showMatch()

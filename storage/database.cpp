@@ -39,7 +39,6 @@ public:
 };
 
 SystemFileOps systemFileOps;
-DatabaseFileOps *currentFileOps = &systemFileOps;
 
 constexpr std::size_t kCellCount = 81;
 static_assert(kRecordSize == kCellCount * sizeof(std::int32_t));
@@ -321,11 +320,6 @@ DatabaseFileOps &SystemDatabaseFileOps()
     return systemFileOps;
 }
 
-void SetDatabaseFileOpsForTesting(DatabaseFileOps *ops)
-{
-    currentFileOps = ops != nullptr ? ops : &systemFileOps;
-}
-
 bool IsSystemFolder(const std::filesystem::path &folder)
 {
     static constexpr std::string_view kSystemRoots[] = {"bin", "sbin", "lib", "lib32", "lib64", "libx32",
@@ -425,13 +419,13 @@ std::filesystem::path DatabasePathForStore()
     return {};
 }
 
-TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::path &file, const LockWait &wait)
+TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::path &file, const LockWait &wait,
+                              DatabaseFileOps &ops)
 {
     const Agreement agreement(board);
     if (agreement.NoFilledCell())
         return {};
 
-    DatabaseFileOps &ops = *currentFileOps;
     FileDescriptor fd = OpenDatabase(ops, file, false);
     if (!fd)
         return {};
@@ -476,9 +470,9 @@ TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::p
     return matches;
 }
 
-std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &file, const LockWait &wait)
+std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &file, const LockWait &wait,
+                         DatabaseFileOps &ops)
 {
-    DatabaseFileOps &ops = *currentFileOps;
     // Opens the existing file or creates it empty; never truncates.
     FileDescriptor fd = OpenDatabase(ops, file, true);
     if (!fd)

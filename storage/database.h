@@ -114,6 +114,22 @@ struct LockWait {
     std::function<bool()> pause;
 };
 
+// The system calls the database goes through once it has a path. Each call
+// behaves like its POSIX namesake: -1 with errno set on failure. A test that
+// needs a call to fail passes its own to the operations below.
+class DatabaseFileOps : public OpenCalls {
+public:
+    int Open(const char *path, int flags, mode_t mode) override = 0;                  // open(2)
+    virtual ssize_t Read(int fd, void *buffer, std::size_t size) = 0;                  // read(2)
+    virtual off_t Seek(int fd, off_t offset) = 0;                                      // lseek(2), SEEK_SET
+    virtual ssize_t WriteAt(int fd, const void *data, std::size_t size, off_t offset) = 0;  // pwrite(2)
+    virtual int Lock(int fd, int operation) = 0;                                       // flock(2)
+    int Close(int fd) override = 0;                                                    // close(2)
+};
+
+// The operations of the running system.
+DatabaseFileOps &SystemDatabaseFileOps();
+
 // Every record of the file that agrees with the board, in file order: for
 // every cell the board holds 0 or the record's value (any non-zero value,
 // negatives included, counts as filled). Reads the file in two passes and
@@ -129,7 +145,7 @@ struct LockWait {
 // than kLargestDatabaseSize or more than kMostMatches records agree; the file
 // is closed and nothing is returned.
 TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::path &file,
-                              const LockWait &wait = {});
+                              const LockWait &wait = {}, DatabaseFileOps &ops = SystemDatabaseFileOps());
 
 // Appends the board as a new record unless a record with the same 81 values
 // is already stored. Opens the file for reading and writing, creating it with
@@ -143,26 +159,7 @@ TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::p
 // the file was opened, and with a text naming the file when the file is larger
 // than kLargestDatabaseSize or the new record would make it so (nothing
 // written); the file is closed and records stored before stay as they were.
-std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &file, const LockWait &wait = {});
-
-// The system calls the database goes through once it has a path. Each call
-// behaves like its POSIX namesake: -1 with errno set on failure. Replaceable
-// for tests that need a call to fail (see SetDatabaseFileOpsForTesting).
-class DatabaseFileOps : public OpenCalls {
-public:
-    int Open(const char *path, int flags, mode_t mode) override = 0;                  // open(2)
-    virtual ssize_t Read(int fd, void *buffer, std::size_t size) = 0;                  // read(2)
-    virtual off_t Seek(int fd, off_t offset) = 0;                                      // lseek(2), SEEK_SET
-    virtual ssize_t WriteAt(int fd, const void *data, std::size_t size, off_t offset) = 0;  // pwrite(2)
-    virtual int Lock(int fd, int operation) = 0;                                       // flock(2)
-    int Close(int fd) override = 0;                                                    // close(2)
-};
-
-// The operations of the running system.
-DatabaseFileOps &SystemDatabaseFileOps();
-
-// Routes every later database call through ops; nullptr restores the system's
-// operations. For tests only: not thread-safe, and ops must outlive its use.
-void SetDatabaseFileOpsForTesting(DatabaseFileOps *ops);
+std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &file, const LockWait &wait = {},
+                         DatabaseFileOps &ops = SystemDatabaseFileOps());
 
 }  // namespace vexilo

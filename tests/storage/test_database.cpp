@@ -180,14 +180,6 @@ private:
     int error_;
 };
 
-class UseOps {
-public:
-    explicit UseOps(DatabaseFileOps &ops) { SetDatabaseFileOpsForTesting(&ops); }
-    ~UseOps() { SetDatabaseFileOpsForTesting(nullptr); }
-    UseOps(const UseOps &) = delete;
-    UseOps &operator=(const UseOps &) = delete;
-};
-
 // ---- location and format ---------------------------------------------------
 
 // As a program run from its build folder: the folder is writable.
@@ -450,8 +442,7 @@ TEST_P(LookUp, ReturnsAgreeingRecordsInFileOrder)
     FailingOps ops;
     TArrayJapan matches;
     {
-        UseOps use(ops);
-        matches = FindSolvedMatches(row.board, file);
+        matches = FindSolvedMatches(row.board, file, {}, ops);
     }
 
     TArrayJapan expected;
@@ -493,8 +484,7 @@ TEST(Database, LookUpSecondPassKeepsTheFirstPassCount)
         ops.beforeSeek = [&] {
             std::ofstream(file, std::ios::binary | std::ios::app) << RecordBytes(OddValues());
         };
-        UseOps use(ops);
-        const TArrayJapan matches = FindSolvedMatches(five, file);
+        const TArrayJapan matches = FindSolvedMatches(five, file, {}, ops);
         EXPECT_EQ(matches, (TArrayJapan{kSolved, Transposed(kSolved)}));
         EXPECT_EQ(matches.capacity(), matches.size()) << "allocated once, at its final size";
     }
@@ -507,8 +497,7 @@ TEST(Database, LookUpSecondPassKeepsTheFirstPassCount)
             out.seekp(2 * 324);
             out << RecordBytes(kRelabelled);
         };
-        UseOps use(ops);
-        EXPECT_EQ(FindSolvedMatches(five, file), TArrayJapan{kSolved}) << "no empty boards in the list";
+        EXPECT_EQ(FindSolvedMatches(five, file, {}, ops), TArrayJapan{kSolved}) << "no empty boards in the list";
     }
 }
 
@@ -727,16 +716,15 @@ TEST(Database, FifoPutInPlaceJustBeforeTheOpenIsLeftAlone)
 
     enum Exit { kOk = 0, kFound = 10, kStored, kNoFifo, kBlocking };
     const int status = StatusOfChild([&] {
-        UseOps use(ops);
         WriteFile(file, RecordBytes(kSolved));
-        if (!FindSolvedMatches(Cells({{{1, 1}, 5}}), file).empty())
+        if (!FindSolvedMatches(Cells({{{1, 1}, 5}}), file, {}, ops).empty())
             return kFound;
         if ((ops.openFlags & O_NONBLOCK) == 0)
             return kBlocking;
         ::close(std::exchange(pipeEnd, -1));
         fs::remove(file);
         WriteFile(file, RecordBytes(kSolved));
-        if (StoreSolved(kRelabelled, file) != -1)
+        if (StoreSolved(kRelabelled, file, {}, ops) != -1)
             return kStored;
         char byte;
         const bool fifo = fs::is_fifo(file) && pipeEnd >= 0 && ::read(pipeEnd, &byte, 1) == -1 && errno == EAGAIN;
@@ -873,8 +861,7 @@ TEST_P(IoError, LookUpThrowsSystemTextClosesAndReturnsNothing)
         FailingOps ops(failAt, error);
         TArrayJapan matches = before;
         try {
-            UseOps use(ops);
-            matches = FindSolvedMatches(Cells({{{1, 1}, 5}}), file);
+            matches = FindSolvedMatches(Cells({{{1, 1}, 5}}), file, {}, ops);
             EXPECT_FALSE(ops.Failed()) << "call " << failAt << " failed unnoticed";
         } catch (const UserError &e) {
             EXPECT_TRUE(ops.Failed());
@@ -908,8 +895,7 @@ TEST_P(IoError, StoreThrowsSystemTextClosesAndKeepsStoredRecords)
         FailingOps ops(failAt, error);
         std::int32_t result = 99;
         try {
-            UseOps use(ops);
-            result = StoreSolved(Transposed(kSolved), file);
+            result = StoreSolved(Transposed(kSolved), file, {}, ops);
             EXPECT_FALSE(ops.Failed()) << "call " << failAt << " failed unnoticed";
         } catch (const UserError &e) {
             EXPECT_TRUE(ops.Failed());
@@ -967,9 +953,8 @@ TEST(Database, InterruptedCallsAreRepeated)
     const fs::path file = dir / "sudokusolv.db";
     WriteFile(file, Records({kSolved, kRelabelled}));
     Interrupting ops;
-    UseOps use(ops);
-    EXPECT_EQ(StoreSolved(Transposed(kSolved), file), 0);
-    EXPECT_EQ(FindSolvedMatches(Cells({{{1, 1}, 5}}), file), (TArrayJapan{kSolved, Transposed(kSolved)}));
+    EXPECT_EQ(StoreSolved(Transposed(kSolved), file, {}, ops), 0);
+    EXPECT_EQ(FindSolvedMatches(Cells({{{1, 1}, 5}}), file, {}, ops), (TArrayJapan{kSolved, Transposed(kSolved)}));
     EXPECT_EQ(ReadFile(file), Records({kSolved, kRelabelled, Transposed(kSolved)}));
 }
 
@@ -1013,18 +998,20 @@ TEST_P(HeldLock, IsWaitedForABoundedTime)
     };
     std::string error;
     try {
-        if (row.store)
+        if (row.store) {
             EXPECT_EQ(StoreSolved(kSolved, file, wait), 0);
-        else
+        } else {
             EXPECT_EQ(FindSolvedMatches(Cells({{{1, 1}, 5}}), file, wait).size(), 1u);
+        }
     } catch (const UserError &e) {
         error = e.message();
     }
     EXPECT_EQ(pauses, row.pauses);
     if (row.succeeds) {
         EXPECT_EQ(error, "");
-        if (row.store)
+        if (row.store) {
             EXPECT_EQ(ReadFile(file), before + RecordBytes(kSolved));
+        }
     } else {
         EXPECT_NE(error.find("занята другой программой"), std::string::npos) << error;
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
@@ -1083,12 +1070,11 @@ TEST(Database, ConcurrentStoresEachLandExactlyOnce)
             // end, so that two stores not kept apart would both count n.
             FailingOps ops;
             ops.beforeWrite = [] { ::usleep(100); };
-            UseOps use(ops);
             try {
                 for (int k = 0; k < kStores; ++k) {
-                    if (StoreSolved(boardOf(writer, k), file) != 0)
+                    if (StoreSolved(boardOf(writer, k), file, {}, ops) != 0)
                         ::_exit(1);
-                    if (k % 50 == 0 && FindSolvedMatches(boardOf(writer, k), file).size() != 1)
+                    if (k % 50 == 0 && FindSolvedMatches(boardOf(writer, k), file, {}, ops).size() != 1)
                         ::_exit(4);
                 }
             } catch (...) {
