@@ -593,14 +593,18 @@ public:
     int Sync(int) override { ::_exit(0); }
 };
 
-// A save killed at its sync leaves the old file, or none, and no temporary.
+// A save killed at its sync leaves the old file, or none, and no temporary:
+// a new file, a replaced one, one written in place (it has a second link).
 TEST(WholeFile, SaveKilledAtItsSyncLeavesNoTemporary)
 {
-    for (const bool existing : {false, true}) {
+    for (const int links : {0, 1, 2}) {
+        const bool existing = links > 0;
         TempDir dir;
         const fs::path file = dir / "old.txt";
         if (existing)
             WriteFile(file, "old");
+        if (links == 2)
+            fs::create_hard_link(file, dir / "second.txt");
         const std::set<std::string> names = Names(dir.path());
         EXPECT_EQ(StatusOfChild([&] {
                       KilledAtSync calls;
@@ -608,7 +612,7 @@ TEST(WholeFile, SaveKilledAtItsSyncLeavesNoTemporary)
                       return 10;  // never reached
                   }),
                   0);
-        EXPECT_EQ(Names(dir.path()), names) << (existing ? "existing" : "new");
+        EXPECT_EQ(Names(dir.path()), names) << links << " links";
         if (existing) {
             EXPECT_EQ(ReadFile(file), "old");
         }
