@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QEventLoop>
@@ -25,21 +26,23 @@ std::optional<QString> Dialogs::Answer(Record record)
         script.onShow(script.shown.back());
     if (record.type != Record::Type::OpenFile && record.type != Record::Type::SaveFile)
         return std::nullopt;
+    // Each name is typed into the real dialog, not shown, which takes it or
+    // refuses it by its own rules (a refusal's warning is recorded).
+    const QFileDialog::AcceptMode mode =
+        record.type == Record::Type::OpenFile ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave;
     for (;;) {
         if (script.fileNames.empty())
             return std::nullopt;
-        QString name = script.fileNames.front();
+        const QString name = script.fileNames.front();
         script.fileNames.pop_front();
         if (name.isEmpty())
             return std::nullopt;
-        if (record.type == Record::Type::OpenFile) {
-            const QString found = FileDialog::FindIgnoringCase(name);
-            return found.isEmpty() ? name : found;
-        }
-        const QString refusal = FileDialog::Refusal(name);
-        if (refusal.isEmpty())
-            return name;
-        Answer({Record::Type::Warning, refusal, QString(), Modality::TakesAllInput, {}});
+        FileDialog dialog(record.file, mode);
+        if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            edit->setText(name);
+        dialog.accept();
+        if (dialog.result() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            return dialog.selectedFiles().constFirst();
     }
 }
 
@@ -88,7 +91,7 @@ void Dialogs::Warn(QWidget *dialog, const QString &text)
     QMessageBox::warning(dialog, dialog ? dialog->windowTitle() : QString(), text);
 }
 
-FileDialog::FileDialog(const FileDialogSpec &spec, AcceptMode mode)
+FileDialog::FileDialog(const FileDialogSpec &spec, AcceptMode mode, Lookup lookup) : lookup_(std::move(lookup))
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::HideNameFilterDetails);
@@ -101,15 +104,16 @@ FileDialog::FileDialog(const FileDialogSpec &spec, AcceptMode mode)
     if (!spec.suggestedName.isEmpty())
         selectFile(spec.suggestedName);
     if (mode == QFileDialog::AcceptOpen) {
-        // Qt enables "Open" only for a name that exists as typed; a name found
-        // without regard to case counts too. Runs after Qt's own check.
+        // Qt enables "Open" only for a name that exists as typed; a name that
+        // may be found without regard to case counts too, but is looked up
+        // only when accepted (a folder may hold many files). Runs after Qt's
+        // own check.
         auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         if (name && buttons) {
-            connect(name, &QLineEdit::textChanged, this, [this, buttons](const QString &typed) {
+            connect(name, &QLineEdit::textChanged, this, [buttons](const QString &typed) {
                 QPushButton *open = buttons->button(QDialogButtonBox::Open);
-                const QStringList files = selectedFiles();
-                if (open && !typed.isEmpty() && files.size() == 1 && !FindIgnoringCase(files.constFirst()).isEmpty())
+                if (open && !typed.isEmpty())
                     open->setEnabled(true);
             });
         }
@@ -131,13 +135,20 @@ QString FileDialog::FindIgnoringCase(const QString &name)
     const QDir folder = info.dir();
     if (!folder.exists())
         return {};
-    const QStringList candidates = folder.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    // One pass over the folder in its own order, nothing sorted: the exact
+    // base name wins, else the first name in code-point order.
     QString found;
-    for (const QString &candidate : candidates) {
+    bool exactBase = false;
+    QDirIterator entries(folder.path(), QDir::Files | QDir::System | QDir::Hidden);
+    while (entries.hasNext()) {
+        const QString candidate = entries.nextFileInfo().fileName();
         if (candidate.compare(info.fileName(), Qt::CaseInsensitive) != 0)
             continue;
-        if (found.isEmpty() || QFileInfo(candidate).completeBaseName() == info.completeBaseName())
+        const bool exact = QFileInfo(candidate).completeBaseName() == info.completeBaseName();
+        if (found.isEmpty() || (exact && !exactBase) || (exact == exactBase && candidate < found)) {
             found = candidate;
+            exactBase = exact;
+        }
     }
     return found.isEmpty() ? QString() : folder.filePath(found);
 }
@@ -160,12 +171,20 @@ void FileDialog::accept()
                 Dialogs::Warn(this, refusal);
                 return;
             }
-        } else if (const QString found = FindIgnoringCase(files.constFirst());
-                   !found.isEmpty() && found != files.constFirst()) {
-            // The name field, which Qt reads again (selectFile leaves a field
-            // that has the focus alone).
-            if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                name->setText(found);
+        } else {
+            const QString found = lookup_(files.constFirst());
+            if (found.isEmpty()) {
+                // Qt's own refusal, through the warning a test can answer.
+                Dialogs::Warn(this, QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                                        .arg(QFileInfo(files.constFirst()).fileName()));
+                return;
+            }
+            if (found != files.constFirst()) {
+                // The name field, which Qt reads again (selectFile leaves a field
+                // that has the focus alone).
+                if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(found);
+            }
         }
     }
     QFileDialog::accept();

@@ -55,11 +55,11 @@ public:
     };
 
     // Installed for its lifetime. File dialogs take the next queued name; none
-    // left, or an empty name, answers as a cancel. A name the dialog would not
-    // accept (FileDialog::Refusal) is recorded as its warning and the dialog
-    // takes the next name; a name that FileDialog would find without regard
-    // to case is answered as the file found. onShow runs while the box is
-    // "open", before the call returns.
+    // left, or an empty name, answers as a cancel. Each name is typed into
+    // the real FileDialog, not shown, and accepted there: the file it gives
+    // is the answer; a name it refuses (its warning recorded) or does not
+    // take (a folder, which it would open) moves on to the next name. onShow
+    // runs while the box is "open", before the call returns.
     class Script {
     public:
         Script();
@@ -82,18 +82,25 @@ private:
 //   habit), "*.*" matches every file, with or without a dot, and the combo
 //   box shows the filters' names only;
 // - open: a name that does not exist (after the default extension is added
-//   to a name without one) is looked up in its folder without regard to case;
+//   to a name without one) is looked up in its folder without regard to case,
+//   and one not found there is refused with Qt's warning;
 // - save: a name in a folder that does not exist is refused with a warning,
 //   and the dialog stays open.
 class FileDialog : public QFileDialog {
     Q_OBJECT
 
 public:
-    FileDialog(const FileDialogSpec &spec, AcceptMode mode);
+    // How a name is looked up without regard to case; FindIgnoringCase unless
+    // a test passes one that counts its calls.
+    using Lookup = std::function<QString(const QString &name)>;
+
+    // The look-up runs only when the user accepts a name, never while it is typed.
+    explicit FileDialog(const FileDialogSpec &spec, AcceptMode mode, Lookup lookup = &FileDialog::FindIgnoringCase);
 
     // The file an existing name stands for: itself when it exists, else the
     // one file of its folder whose name equals it without regard to case
-    // (the exact base name first when several do); empty when there is none.
+    // (the exact base name first when several do, else the first in code-point
+    // order); empty when there is none. One pass over the folder, unsorted.
     static QString FindIgnoringCase(const QString &name);
     // Why the save dialog does not take the name (the warning's text), or
     // empty when it does.
@@ -102,6 +109,9 @@ public:
     static QString AllFilesAsStar(QString filter);
 
     void accept() override;
+
+private:
+    Lookup lookup_;
 };
 
 }  // namespace vexilo::ui

@@ -139,6 +139,8 @@ void TForm1::guarded(F &&handler)
     try {
         handler();
     } catch (const UserError &error) {
+        if (isHidden())
+            return;  // closed while the command waited: the program is ending
         const std::string &text = error.message();
         Dialogs::ShowError(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     } catch (const std::exception &error) {

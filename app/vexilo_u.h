@@ -9,6 +9,7 @@
 #include "board/history.h"
 #include "solve/random.h"
 #include "solve/search.h"
+#include "storage/database.h"
 
 #include <QHash>
 #include <QTimer>
@@ -153,6 +154,13 @@ public:
     // The same file for a store: by default DatabasePathForStore, which
     // creates a missing per-user data folder.
     std::filesystem::path databaseFileForStore() const;
+    // How a database call waits for another process's lock: the window keeps
+    // repainting meanwhile, and a close gives up the wait at once.
+    vexilo::LockWait databaseLockWait();
+    // The calls the database goes through: the system's unless a test passes
+    // its own (nullptr: the system's again); ops must outlive their use.
+    void setDatabaseFileOps(vexilo::DatabaseFileOps *ops) { databaseOps_ = ops; }
+    vexilo::DatabaseFileOps &databaseFileOps() const;
     // True while the deduction loop or the search runs.
     bool loopRunning() const { return loopDepth_ > 0; }
     // True while a search runs and nothing has stopped it yet.
@@ -214,6 +222,7 @@ private:
     QHash<QString, QWidget *> controls_;
     std::unique_ptr<vexilo::Random> random_;
     std::optional<std::filesystem::path> databaseFile_;
+    vexilo::DatabaseFileOps *databaseOps_ = nullptr;
     std::array<bool, 9> boxPaintedComplete_{};  // box colours the board grid shows
     int loopDepth_ = 0;        // nesting of the long loops
     // Pacing: what the last ShowStatus gave, not yet handed to the widgets.

@@ -56,7 +56,7 @@ bool TForm1::CheckSolved()
     setSolvingGroupEnabled(true);
     presentNow();  // the board announced is the board on the screen
     Dialogs::Announce(QStringLiteral("Комбинация Судоку  решена"), Modality::TakesAllInput);
-    if (StoreSolved(accepted, databaseFileForStore()) == 0)
+    if (StoreSolved(accepted, databaseFileForStore(), databaseLockWait(), databaseFileOps()) == 0)
         Dialogs::Announce(QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок"),
                           Modality::LeavesWindowUsable);
     return true;
@@ -93,7 +93,7 @@ void TForm1::Button6Click(QObject *Sender)
     if (!loopRunning())
         endThink_ = closeRequested_;  // what ended the last think's loop is over
     setBrowserVisible(false);
-    unit.Matches = FindSolvedMatches(unit.Board, databaseFile());
+    unit.Matches = FindSolvedMatches(unit.Board, databaseFile(), databaseLockWait(), databaseFileOps());
     const auto count = static_cast<std::int32_t>(unit.Matches.size());
     // The labels are written here, from this look-up's own count, and not left
     // to prevRClick: commands run while the message below is open may replace

@@ -5,14 +5,23 @@
 #include "app/vexilo_u.h"
 #include "board/errors.h"
 #include "storage/combination.h"
+#include "storage/database.h"
+#include "storage/regular_file.h"
 #include "storage/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -45,30 +54,45 @@ const FileDialogSpec &SaveDialogSpec()  // sd
     throw UserError(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), name, reason).toStdString());
 }
 
+QString SystemReason(int error) { return QString::fromStdString(std::generic_category().message(error)); }
+
 // The whole file as text: UTF-8 where its bytes are well-formed UTF-8, one
-// character per byte elsewhere (DecodeCombinationFile).
+// character per byte elsewhere (DecodeCombinationFile). Only a regular file is
+// read: a pipe or a device is refused at once, without waiting on it.
 QString LoadCombinationFile(const QString &name)
 {
-    // A pipe or a device could block the window or never end: only plain files
-    // are read. (A directory or a missing file is left to the open below, which
-    // gives the system's reason.)
-    const QFileInfo info(name);
-    if (info.exists() && !info.isFile() && !info.isDir())
+    const RegularFile file =
+        OpenRegularFile(QFile::encodeName(name).toStdString(), O_RDONLY, 0, kLargestCombinationFile);
+    switch (file.refusal) {
+    case RegularFile::Refusal::None:
+        break;
+    case RegularFile::Refusal::System:
+        FailOnFile("Cannot open file", name, SystemReason(file.error));
+    case RegularFile::Refusal::NotRegularFile:
         FailOnFile("Cannot open file", name, QStringLiteral("It is not a regular file."));
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        FailOnFile("Cannot open file", name, file.errorString());
-    if (file.size() > kLargestCombinationFile)
+    case RegularFile::Refusal::TooLarge:
         FailOnFile("Cannot open file", name, QStringLiteral("The file is too large for a combination."));
-    const QByteArray bytes = file.read(kLargestCombinationFile + 1);
-    if (file.error() != QFileDevice::NoError)
-        FailOnFile("Cannot read file", name, file.errorString());
-    if (bytes.size() > kLargestCombinationFile)
+    }
+    std::string bytes(static_cast<std::size_t>(kLargestCombinationFile) + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t part = ::read(file.fd.Get(), bytes.data() + got, bytes.size() - got);
+        if (part < 0 && errno == EINTR)
+            continue;
+        if (part < 0)
+            FailOnFile("Cannot read file", name, SystemReason(errno));
+        if (part == 0)
+            break;
+        got += static_cast<std::size_t>(part);
+    }
+    if (got > static_cast<std::size_t>(kLargestCombinationFile))  // grew since it was opened
         FailOnFile("Cannot open file", name, QStringLiteral("The file is too large for a combination."));
-    return QString::fromStdString(DecodeCombinationFile(std::string_view(bytes.constData(), bytes.size())));
+    bytes.resize(got);
+    return QString::fromStdString(DecodeCombinationFile(bytes));
 }
 
-// A save that fails leaves the old file as it was (see SaveWholeFile).
+// A save that fails leaves the old content in the file, or names where it was
+// kept (see SaveWholeFile).
 void SaveCombinationFile(const QString &name, const QString &text)
 {
     const QByteArray bytes = text.toLatin1();
@@ -77,13 +101,17 @@ void SaveCombinationFile(const QString &name, const QString &text)
                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!failure)
         return;
-    const QString reason = QString::fromStdString(std::generic_category().message(failure->error));
+    const QString reason = SystemReason(failure->error);
     switch (failure->step) {
     case SaveFailure::Step::NotRegularFile:
         FailOnFile("Cannot create file", name, QStringLiteral("It is not a regular file."));
     case SaveFailure::Step::Create:
         FailOnFile("Cannot create file", name, reason);
     case SaveFailure::Step::Write:
+        if (!failure->copyOfOldContent.empty())
+            FailOnFile("Cannot write file", name,
+                       QStringLiteral("%1. Прежнее содержимое файла сохранено в \"%2\".")
+                           .arg(reason, QFile::decodeName(failure->copyOfOldContent.c_str())));
         FailOnFile("Cannot write file", name, reason);
     }
 }
@@ -92,6 +120,25 @@ void SaveCombinationFile(const QString &name, const QString &text)
 std::string TextOf(const Memo &memo) { return memo.text().toStdString(); }
 
 }  // namespace
+
+// ---- the database's lock
+
+LockWait TForm1::databaseLockWait()
+{
+    LockWait wait;
+    wait.pause = [this, slice = wait.slice] {
+        QEventLoop waiting;
+        QTimer::singleShot(slice, &waiting, &QEventLoop::quit);
+        waiting.exec();
+        return isVisible();
+    };
+    return wait;
+}
+
+DatabaseFileOps &TForm1::databaseFileOps() const
+{
+    return databaseOps_ != nullptr ? *databaseOps_ : SystemDatabaseFileOps();
+}
 
 // ---- match browser
 

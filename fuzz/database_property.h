@@ -143,15 +143,6 @@ private:
     bool strayClose_ = false;
 };
 
-// Routes the database through ops for the lifetime of the scope.
-class FileOpsScope {
-public:
-    explicit FileOpsScope(DatabaseFileOps &ops) { SetDatabaseFileOpsForTesting(&ops); }
-    ~FileOpsScope() { SetDatabaseFileOpsForTesting(nullptr); }
-    FileOpsScope(const FileOpsScope &) = delete;
-    FileOpsScope &operator=(const FileOpsScope &) = delete;
-};
-
 // One database case: the file before the calls, the boards given to
 // FindSolvedMatches and then to StoreSolved, and how the file calls behave.
 struct DatabaseCase {
@@ -273,8 +264,7 @@ inline std::string CheckLookup(const DatabaseCase &c, const std::vector<TJapanBo
     TArrayJapan found;
     std::optional<std::string> error;
     try {
-        const FileOpsScope scope(ops);
-        found = FindSolvedMatches(c.lookup, path);
+        found = FindSolvedMatches(c.lookup, path, {}, ops);
     } catch (const UserError &e) {
         error = e.message();
     } catch (const std::exception &e) {
@@ -314,8 +304,7 @@ inline std::string CheckStore(const DatabaseCase &c, const std::vector<TJapanBoa
     std::int32_t result = 0;
     std::optional<std::string> error;
     try {
-        const FileOpsScope scope(ops);
-        result = StoreSolved(c.store, path);
+        result = StoreSolved(c.store, path, {}, ops);
     } catch (const UserError &e) {
         error = e.message();
     } catch (const std::exception &e) {

@@ -10,11 +10,14 @@
 
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -36,7 +39,6 @@ public:
 };
 
 SystemFileOps systemFileOps;
-DatabaseFileOps *currentFileOps = &systemFileOps;
 
 constexpr std::size_t kCellCount = 81;
 static_assert(kRecordSize == kCellCount * sizeof(std::int32_t));
@@ -49,9 +51,8 @@ constexpr std::size_t kBufferSize = kRecordsPerRead * kRecordSize;
 // The most whole records a file within kLargestDatabaseSize holds.
 constexpr std::size_t kMostRecords = kLargestDatabaseSize / kRecordSize;
 
-// Opening never waits on a FIFO nor makes a terminal the controlling one;
-// O_NONBLOCK changes nothing for a regular file.
-constexpr int kOpenFlags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+// A database this program creates is private to its user.
+constexpr mode_t kCreatedMode = 0600;
 
 [[noreturn]] void ThrowIoError(int error)
 {
@@ -68,13 +69,24 @@ constexpr int kOpenFlags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     ThrowUnusable(file, "A database of solved grids holds at most 1 GiB.");
 }
 
-// Whether the name is worth opening: anything but a FIFO, a device or another
-// node that is not a regular file (followed through links). Opening a device
-// can have effects of its own; the open descriptor is checked again anyway.
-bool MayBeRegularFile(const std::filesystem::path &file)
+[[noreturn]] void ThrowBusy(const std::filesystem::path &file)
 {
-    struct stat info {};
-    return ::stat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+    throw UserError("База решённых судоку \"" + file.string()
+                    + "\" занята другой программой. Повторите команду, когда та закончит работу.");
+}
+
+// The database opened for reading and writing (created when `create`), or
+// an empty descriptor when it cannot be opened or is no regular file. Throws
+// when it is larger than the bound.
+FileDescriptor OpenDatabase(DatabaseFileOps &ops, const std::filesystem::path &file, bool create)
+{
+    RegularFile opened = OpenRegularFile(file, O_RDWR | (create ? O_CREAT : 0), kCreatedMode,
+                                         kLargestDatabaseSize, ops);
+    if (opened.refusal == RegularFile::Refusal::TooLarge)
+        ThrowTooLarge(file);
+    if (!opened)
+        return {};
+    return std::move(opened.fd);
 }
 
 using Record = std::array<std::byte, kRecordSize>;
@@ -165,19 +177,23 @@ public:
     DatabaseFile(const DatabaseFile &) = delete;
     DatabaseFile &operator=(const DatabaseFile &) = delete;
 
-    struct stat Stat()
+    // Takes the lock, waiting for another process's as `wait` allows.
+    void Lock(int operation, const std::filesystem::path &file, const LockWait &wait)
     {
-        struct stat info {};
-        if (ops_.Stat(fd_, &info) != 0)
-            ThrowIoError(errno);
-        return info;
-    }
-
-    void Lock(int operation)
-    {
-        while (ops_.Lock(fd_, operation) != 0) {
-            if (errno != EINTR)
+        const auto deadline = std::chrono::steady_clock::now() + wait.limit;
+        while (ops_.Lock(fd_, operation | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
                 ThrowIoError(errno);
+            if (std::chrono::steady_clock::now() >= deadline)
+                ThrowBusy(file);
+            if (wait.pause) {
+                if (!wait.pause())
+                    ThrowBusy(file);
+            } else {
+                std::this_thread::sleep_for(wait.slice);
+            }
         }
     }
 
@@ -281,18 +297,6 @@ off_t RecordOffset(std::size_t record)
     return static_cast<off_t>(record * kRecordSize);
 }
 
-// Whether the open file is a database at all: false for anything but a
-// regular file. Throws when the file is larger than the bound.
-bool IsDatabase(DatabaseFile &db, const std::filesystem::path &file)
-{
-    const struct stat info = db.Stat();
-    if (!S_ISREG(info.st_mode))
-        return false;
-    if (static_cast<std::uint64_t>(info.st_size) > kLargestDatabaseSize)
-        ThrowTooLarge(file);
-    return true;
-}
-
 std::string EnvironmentValue(const char *name)
 {
     const char *value = std::getenv(name);
@@ -316,23 +320,32 @@ DatabaseFileOps &SystemDatabaseFileOps()
     return systemFileOps;
 }
 
-void SetDatabaseFileOpsForTesting(DatabaseFileOps *ops)
+bool IsSystemFolder(const std::filesystem::path &folder)
 {
-    currentFileOps = ops != nullptr ? ops : &systemFileOps;
+    static constexpr std::string_view kSystemRoots[] = {"bin", "sbin", "lib", "lib32", "lib64", "libx32",
+                                                        "etc", "opt", "usr"};
+    const std::filesystem::path normal = folder.lexically_normal();
+    auto part = normal.begin();
+    if (part == normal.end() || *part != "/" || ++part == normal.end())
+        return false;
+    for (const std::string_view root : kSystemRoots) {
+        if (part->native() == root)
+            return true;
+    }
+    return false;
 }
 
 std::filesystem::path ChooseDatabasePath(const DatabaseSite &site)
 {
     if (site.executable.empty())
         return {};
-    const std::filesystem::path beside = site.executable.parent_path() / kDatabaseFileName;
-    if (site.besideFileExists || site.besideFolderWritable)
-        return beside;
+    if (!site.systemFolder && (site.besideFileWritable || site.besideFolderOwned))
+        return site.executable.parent_path() / kDatabaseFileName;
     std::filesystem::path data = site.xdgDataHome;
     if (!data.is_absolute()) {
         const std::filesystem::path home = site.home;
         if (!home.is_absolute())
-            return beside;
+            return {};
         data = home / ".local/share";
     }
     return data / "vexilo" / kDatabaseFileName;
@@ -345,10 +358,13 @@ DatabaseSite DatabaseSiteOf(const std::filesystem::path &executable)
     if (executable.empty())
         return site;
     const std::filesystem::path folder = executable.parent_path();
-    std::error_code error;
-    site.besideFileExists = std::filesystem::exists(
-        std::filesystem::symlink_status(folder / kDatabaseFileName, error));
-    site.besideFolderWritable = ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    const std::filesystem::path beside = folder / kDatabaseFileName;
+    struct stat info {};
+    site.besideFileWritable = ::stat(beside.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+                              && ::faccessat(AT_FDCWD, beside.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
+    site.besideFolderOwned = ::stat(folder.c_str(), &info) == 0 && info.st_uid == ::geteuid()
+                             && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    site.systemFolder = IsSystemFolder(folder);
     site.xdgDataHome = EnvironmentValue("XDG_DATA_HOME");
     site.home = EnvironmentValue("HOME");
     if (site.home.empty())
@@ -365,11 +381,27 @@ std::filesystem::path DatabasePath()
     return ChooseDatabasePath(DatabaseSiteOf(executable));
 }
 
+namespace {
+
+bool OwnedByThisUser(const std::filesystem::path &folder)
+{
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+}  // namespace
+
 void CreateDatabaseFolders(const std::filesystem::path &file)
 {
     std::filesystem::path partial;
     for (const std::filesystem::path &part : file.parent_path()) {
+        const std::filesystem::path parent = partial.empty() ? std::filesystem::path() : partial;
         partial /= part;
+        struct stat info {};
+        if (::stat(partial.c_str(), &info) == 0)
+            continue;
+        if (errno != ENOENT || parent.empty() || !OwnedByThisUser(parent))
+            return;
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
             return;
     }
@@ -377,27 +409,28 @@ void CreateDatabaseFolders(const std::filesystem::path &file)
 
 std::filesystem::path DatabasePathForStore()
 {
-    std::filesystem::path file = DatabasePath();
+    const std::filesystem::path file = DatabasePath();
+    if (file.empty())
+        return {};
     CreateDatabaseFolders(file);
-    return file;
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) == 0 || OwnedByThisUser(file.parent_path()))
+        return file;
+    return {};
 }
 
-TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::path &file)
+TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::path &file, const LockWait &wait,
+                              DatabaseFileOps &ops)
 {
     const Agreement agreement(board);
     if (agreement.NoFilledCell())
         return {};
 
-    DatabaseFileOps &ops = *currentFileOps;
-    if (!MayBeRegularFile(file))
+    FileDescriptor fd = OpenDatabase(ops, file, false);
+    if (!fd)
         return {};
-    const int fd = ops.Open(file.c_str(), kOpenFlags, 0);
-    if (fd < 0)
-        return {};
-    DatabaseFile db(ops, fd);
-    if (!IsDatabase(db, file))
-        return {};
-    db.Lock(LOCK_SH);  // no store of another process lands between the passes
+    DatabaseFile db(ops, fd.Release());
+    db.Lock(LOCK_SH, file, wait);  // no store of another process lands between the passes
     RecordReader reader(db);
 
     // First pass: count the agreeing records and note the stretches of the
@@ -437,19 +470,15 @@ TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::p
     return matches;
 }
 
-std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &file)
+std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &file, const LockWait &wait,
+                         DatabaseFileOps &ops)
 {
-    DatabaseFileOps &ops = *currentFileOps;
-    if (!MayBeRegularFile(file))
-        return -1;
     // Opens the existing file or creates it empty; never truncates.
-    const int fd = ops.Open(file.c_str(), kOpenFlags | O_CREAT, 0666);
-    if (fd < 0)
+    FileDescriptor fd = OpenDatabase(ops, file, true);
+    if (!fd)
         return -1;
-    DatabaseFile db(ops, fd);
-    if (!IsDatabase(db, file))
-        return -1;
-    db.Lock(LOCK_EX);  // held through the write: no other store counts the same n
+    DatabaseFile db(ops, fd.Release());
+    db.Lock(LOCK_EX, file, wait);  // held through the write: no other store counts the same n
     RecordReader reader(db);
 
     const Record record = EncodeRecord(board);

@@ -7,7 +7,8 @@
 // Every call opens the file, works and closes it again on every path; nothing
 // is cached between calls. A store holds an exclusive advisory lock (flock)
 // from the start of its scan to the end of its write, a look-up a shared one,
-// so copies of the program running at the same time never lose a board.
+// so copies of the program running at the same time never lose a board. A
+// lock that another process holds is waited for a bounded time (LockWait).
 //
 // Only a regular file is a database. A FIFO, a device node (also behind a
 // symbolic link) or a directory counts as a file that cannot be opened: it is
@@ -22,13 +23,16 @@
 // holds at most kMostMatches boards, whatever the file's size.
 
 #include "board/board.h"
+#include "storage/regular_file.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace vexilo {
@@ -54,24 +58,31 @@ inline constexpr char kDatabaseFileName[] = "sudokusolv.db";
 // when the variable is unset.
 struct DatabaseSite {
     std::filesystem::path executable;  // full path of the running program
-    bool besideFileExists = false;     // something named kDatabaseFileName lies beside it
-    bool besideFolderWritable = false; // the program's folder takes new files
+    bool besideFileWritable = false;   // a regular kDatabaseFileName beside it that this user may write
+    bool besideFolderOwned = false;    // the program's folder belongs to this user and takes new files
+    bool systemFolder = false;         // the program's folder is one of the system's (IsSystemFolder)
     std::string xdgDataHome;           // $XDG_DATA_HOME
     std::string home;                  // $HOME, else the user's home from the password file
 };
 
+// Whether a program folder belongs to the system rather than to one user:
+// /bin, /sbin, /lib*, /etc, /opt, /usr and everything under them. A database
+// is never kept in such a folder, also for root, who may write there.
+bool IsSystemFolder(const std::filesystem::path &folder);
+
 // The database file for a site: kDatabaseFileName beside the executable when
-// that file exists or its folder is writable (a program run from its build or
-// unpacked folder, every existing database); otherwise in the per-user data
+// its folder is not a system folder and either a database this user may write
+// lies there or the folder is this user's own and takes new files (a program
+// run from its build or unpacked folder); otherwise in the per-user data
 // folder, <data>/vexilo/kDatabaseFileName, where <data> is $XDG_DATA_HOME when
-// it is an absolute path, else <home>/.local/share. Beside the executable also
-// when no per-user folder can be named (no absolute data home and no absolute
-// home). Empty when the executable's path is empty. Touches nothing.
+// it is an absolute path, else <home>/.local/share. Empty when the executable's
+// path is empty or no per-user folder can be named (no absolute data home and
+// no absolute home): then nothing is found and nothing stored. Touches nothing.
 std::filesystem::path ChooseDatabasePath(const DatabaseSite &site);
 
 // The site of a given executable: looks at the file system (the file beside
-// it, whether its folder is writable for this process) and reads the
-// environment. Creates nothing.
+// it, the owner of its folder and whether this process may write there) and
+// reads the environment. Creates nothing.
 DatabaseSite DatabaseSiteOf(const std::filesystem::path &executable);
 
 // The database file of the running program, ChooseDatabasePath of the site of
@@ -81,13 +92,43 @@ DatabaseSite DatabaseSiteOf(const std::filesystem::path &executable);
 std::filesystem::path DatabasePath();
 
 // Creates each missing folder on the way to the file, with mode 0700 (less the
-// umask), as for per-user data; stops quietly at the first that cannot be
-// made. Never creates the file itself.
+// umask), as for per-user data, each only inside a folder that belongs to this
+// user; stops quietly at the first that cannot or may not be made. Never
+// creates the file itself.
 void CreateDatabaseFolders(const std::filesystem::path &file);
 
-// DatabasePath for a store: the same file, after CreateDatabaseFolders. When
-// the folders cannot be made the store finds no file to create (result -1).
+// DatabasePath for a store: the same file, after CreateDatabaseFolders, when
+// it exists or its folder belongs to this user; otherwise empty, so that no
+// database is ever created in another user's folder (the store returns -1).
 std::filesystem::path DatabasePathForStore();
+
+// How a database call waits for a lock that another process holds. The call
+// tries the lock, and between tries runs `pause`, which returns after about
+// `slice` (a window processes its events meanwhile) and returns false to give
+// up at once (the window was closed). After `limit` without the lock, or when
+// `pause` gives up, the call throws UserError with a Russian text naming the
+// file, nothing read or written. Without `pause` the call sleeps.
+struct LockWait {
+    std::chrono::milliseconds limit{2000};
+    std::chrono::milliseconds slice{20};
+    std::function<bool()> pause;
+};
+
+// The system calls the database goes through once it has a path. Each call
+// behaves like its POSIX namesake: -1 with errno set on failure. A test that
+// needs a call to fail passes its own to the operations below.
+class DatabaseFileOps : public OpenCalls {
+public:
+    int Open(const char *path, int flags, mode_t mode) override = 0;                  // open(2)
+    virtual ssize_t Read(int fd, void *buffer, std::size_t size) = 0;                  // read(2)
+    virtual off_t Seek(int fd, off_t offset) = 0;                                      // lseek(2), SEEK_SET
+    virtual ssize_t WriteAt(int fd, const void *data, std::size_t size, off_t offset) = 0;  // pwrite(2)
+    virtual int Lock(int fd, int operation) = 0;                                       // flock(2)
+    int Close(int fd) override = 0;                                                    // close(2)
+};
+
+// The operations of the running system.
+DatabaseFileOps &SystemDatabaseFileOps();
 
 // Every record of the file that agrees with the board, in file order: for
 // every cell the board holds 0 or the record's value (any non-zero value,
@@ -103,11 +144,12 @@ std::filesystem::path DatabasePathForStore();
 // the file was opened, and with a text naming the file when the file is larger
 // than kLargestDatabaseSize or more than kMostMatches records agree; the file
 // is closed and nothing is returned.
-TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::path &file);
+TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::path &file,
+                              const LockWait &wait = {}, DatabaseFileOps &ops = SystemDatabaseFileOps());
 
 // Appends the board as a new record unless a record with the same 81 values
-// is already stored. Opens the file for reading and writing, creating it when
-// missing (an existing file is never truncated), scans every whole record and
+// is already stored. Opens the file for reading and writing, creating it with
+// mode 0600 (less the umask) when missing (an existing file is never truncated), scans every whole record and
 // writes at byte 324 * n after the n whole records, so a trailing fragment is
 // overwritten.
 // Returns -1 when the file can be neither opened nor created, or is not a
@@ -117,28 +159,7 @@ TArrayJapan FindSolvedMatches(const TJapanBoard &board, const std::filesystem::p
 // the file was opened, and with a text naming the file when the file is larger
 // than kLargestDatabaseSize or the new record would make it so (nothing
 // written); the file is closed and records stored before stay as they were.
-std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &file);
-
-// The system calls the database goes through once it has a path. Each call
-// behaves like its POSIX namesake: -1 with errno set on failure. Replaceable
-// for tests that need a call to fail (see SetDatabaseFileOpsForTesting).
-class DatabaseFileOps {
-public:
-    virtual ~DatabaseFileOps() = default;
-    virtual int Open(const char *path, int flags, mode_t mode) = 0;                   // open(2)
-    virtual ssize_t Read(int fd, void *buffer, std::size_t size) = 0;                  // read(2)
-    virtual off_t Seek(int fd, off_t offset) = 0;                                      // lseek(2), SEEK_SET
-    virtual ssize_t WriteAt(int fd, const void *data, std::size_t size, off_t offset) = 0;  // pwrite(2)
-    virtual int Lock(int fd, int operation) = 0;                                       // flock(2)
-    virtual int Close(int fd) = 0;                                                     // close(2)
-    virtual int Stat(int fd, struct stat *info) { return ::fstat(fd, info); }          // fstat(2)
-};
-
-// The operations of the running system.
-DatabaseFileOps &SystemDatabaseFileOps();
-
-// Routes every later database call through ops; nullptr restores the system's
-// operations. For tests only: not thread-safe, and ops must outlive its use.
-void SetDatabaseFileOpsForTesting(DatabaseFileOps *ops);
+std::int32_t StoreSolved(const TJapanBoard &board, const std::filesystem::path &file, const LockWait &wait = {},
+                         DatabaseFileOps &ops = SystemDatabaseFileOps());
 
 }  // namespace vexilo

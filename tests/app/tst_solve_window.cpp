@@ -386,9 +386,8 @@ private slots:
     {
         const bool stoppedByWatchdog = watchdog->fired;
         watchdog.reset();
-        SetDatabaseFileOpsForTesting(nullptr);
-        failingOps.reset();
         form.reset();
+        failingOps.reset();
         script.reset();
         dir.reset();
         QVERIFY2(!stoppedByWatchdog, "a search ran until the watchdog stopped it");
@@ -570,7 +569,7 @@ private slots:
             failingOps = std::make_unique<FailingFileOps>(
                 fault == "read" ? FailingFileOps::Fail::Read : FailingFileOps::Fail::Write,
                 fault == "read" ? EIO : ENOSPC);
-            SetDatabaseFileOpsForTesting(failingOps.get());
+            form->setDatabaseFileOps(failingOps.get());
         }
         // The rest of the group disabled as a search would leave it; the
         // search button itself must take the click.
@@ -592,7 +591,6 @@ private slots:
         }
         QCOMPARE(shownTexts(), QStringList({kSolvedText, error}));
         QCOMPARE(script->shown[1].type, Type::Error);
-        SetDatabaseFileOpsForTesting(nullptr);
         QCOMPARE(StoredBoards(database).size(), std::size_t{1});  // the record stored before
     }
 

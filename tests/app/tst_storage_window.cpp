@@ -7,6 +7,7 @@
 #include "app/vexilo_u.h"
 #include "board/status.h"
 #include "storage/combination.h"
+#include "storage/database.h"
 #include "support/board_fixture.h"
 #include "support/puzzles.h"
 
@@ -16,6 +17,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -409,15 +413,16 @@ private slots:
 
     void saveFailsOnAFileThatCannotBeCreated_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::newRow("a directory") << "folder";
-        QTest::newRow("a name too long") << QString(300, u'к') + ".txt";
+        QTest::addColumn<QString>("file");  // relative: in the scratch folder
+        // 204 characters, which the dialog takes, but 404 bytes.
+        QTest::newRow("a name too long") << QString(200, u'к') + ".txt";
+        QTest::newRow("a folder that takes no files") << "/proc/комбинация.txt";
     }
     void saveFailsOnAFileThatCannotBeCreated()
     {
         QFETCH(QString, file);
         QVERIFY(QDir(dir->path()).mkdir("folder"));
-        const QString name = path(file);
+        const QString name = file.startsWith(u'/') ? file : path(file);
         typeIntoGrid(BoardFromRows(kPuzzle));
         script->fileNames = {name};
 
@@ -447,7 +452,7 @@ private slots:
     {
         QFETCH(QString, node);
         QFETCH(bool, throughLink);
-        const QString nodeName = path(node);
+        const QString nodeName = path(node + ".txt");
         const QByteArray nodePath = QFile::encodeName(nodeName);
         if (node == "pipe") {
             QCOMPARE(mkfifo(nodePath.constData(), 0600), 0);
@@ -681,6 +686,32 @@ private slots:
         QVERIFY(script->shown.empty());
     }
 
+    // Typing a name looks nothing up (a folder may hold many files); the one
+    // look-up without regard to case runs when the name is accepted.
+    void openDialogLooksANameUpOnlyWhenAccepted()
+    {
+        QVERIFY(WriteAll(path("crlf.txt"), "1"));
+        QStringList lookedUp;
+        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen, [&lookedUp](const QString &name) {
+            lookedUp << name;
+            return FileDialog::FindIgnoringCase(name);
+        });
+        dialog.setDirectory(dir->path());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *name = dialog.findChild<QLineEdit *>("fileNameEdit");
+        name->setFocus();
+        QTest::keyClicks(name, "CRLF");
+        QCOMPARE(lookedUp, QStringList{});
+        QVERIFY(dialog.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Open)->isEnabled());
+        const ModalBoxGuard guard;
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(!guard.closedABox());
+        QCOMPARE(lookedUp, QStringList{path("CRLF.TXT")});
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedFiles(), QStringList{path("crlf.txt")});
+    }
+
     void saveDialogStaysOpenOnAMissingFolder()
     {
         FileDialog dialog(kSaveSpec, QFileDialog::AcceptSave);
@@ -825,24 +856,24 @@ private slots:
         QByteArray longLines;
         for (int i = 0; i < 10000; ++i)
             longLines += "123456789\r\n";
-        QTest::newRow("missing") << "missing.txt" << QByteArray();
-        QTest::newRow("a directory") << "folder" << QByteArray();
         QTest::newRow("one byte over 64 KiB") << "big.txt" << QByteArray(64 * 1024 + 1, '1');
         QTest::newRow("a 100 000-character line") << "line.txt" << QByteArray(100000, '5');
         QTest::newRow("10 000 full lines") << "lines.txt" << longLines;
-        QTest::newRow("a pipe") << "pipe" << QByteArray();
-        QTest::newRow("an endless device") << "/dev/zero" << QByteArray();
+        QTest::newRow("a pipe") << "pipe.txt" << QByteArray();
+        QTest::newRow("an endless device") << "zero.txt" << QByteArray();
     }
     void loadFailsOnAFileThatCannotBeRead()
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
         QVERIFY(QDir(dir->path()).mkdir("folder"));
-        const QString name = file.startsWith(u'/') ? file : path(file);
+        const QString name = path(file);
         if (!content.isNull())
             QVERIFY(WriteAll(name, content));
-        if (file == "pipe")  // opening it for reading would wait for a writer
+        if (file == "pipe.txt")  // opening it for reading would wait for a writer
             QCOMPARE(mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        if (file == "zero.txt")
+            QCOMPARE(symlink("/dev/zero", QFile::encodeName(name).constData()), 0);
         showOnBoard(BoardFromRows(kPuzzle));
         script->fileNames = {name};
 
@@ -856,6 +887,35 @@ private slots:
         QCOMPARE(form->memo1->toPlainText(), QString());
         QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
         QCOMPARE(GridTexts(*form), TextsOf(BoardFromRows(kPuzzle)));
+    }
+
+    // Names the open dialog itself does not take: a missing file is refused
+    // with its warning, a folder is opened in the dialog. Then the cancel:
+    // the board is emptied, nothing is loaded.
+    void openDialogDoesNotTakeAMissingFileOrAFolder_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("missing") << "missing.txt" << true;
+        QTest::newRow("a folder") << "folder" << false;
+    }
+    void openDialogDoesNotTakeAMissingFileOrAFolder()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, warned);
+        QVERIFY(QDir(dir->path()).mkdir("folder"));
+        showOnBoard(BoardFromRows(kPuzzle));
+        script->fileNames = {path(file)};
+
+        QTest::mouseClick(form->Button8, Qt::LeftButton);
+
+        QCOMPARE(script->shown.size(), warned ? 2u : 1u);
+        if (warned) {
+            QCOMPARE(script->shown[1].type, Type::Warning);
+            QVERIFY2(script->shown[1].text.contains(file), qPrintable(script->shown[1].text));
+        }
+        QCOMPARE(form->memo1->toPlainText(), QString());
+        QCOMPARE(unit.Board, TJapanBoard{});
     }
 
     void loadFailsOnAFileWithoutPermission()
@@ -887,6 +947,137 @@ private slots:
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    void saveRefusesAFileTheUserMayNotWrite()
+    {
+        // Root may write any file, so the save runs in a child that gives up
+        // its privileges, in a folder it may write: only the file is refused.
+        const QString name = path("read-only.txt");
+        QVERIFY(WriteAll(name, "old"));
+        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QCOMPARE(chown(QFile::encodeName(name).constData(), 65534, 65534), geteuid() == 0 ? 0 : -1);
+        QVERIFY(QFile::setPermissions(dir->path(), QFileDevice::Permissions(0x7777)));
+        typeIntoGrid(BoardFromRows(kPuzzle));
+        script->fileNames = {name};
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(2);
+            form->Button7->click();
+            const QString expected = QStringLiteral("Cannot create file \"%1\". Permission denied").arg(name);
+            const bool refused = script->shown.size() == 2 && script->shown[1].type == Type::Error &&
+                                 script->shown[1].text == expected;
+            if (!refused && script->shown.size() > 1)
+                std::fprintf(stderr, "error box: %s\n", qPrintable(script->shown[1].text));
+            _exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(ReadAll(name), QByteArray("old"));
+        QCOMPARE(AllEntries(dir->path()), QStringList{"read-only.txt"});
+    }
+
+    // Another process holds the database's lock while "Подумать" looks the
+    // board up: the window goes on processing its events meanwhile (a timer
+    // runs), and the command ends as the lock or the window decides.
+    void thinkWaitsForALockedDatabase_data()
+    {
+        QTest::addColumn<QString>("meanwhile");  // what a timer does during the wait
+        QTest::newRow("the lock is released") << "release";
+        QTest::newRow("the window is closed") << "close";
+        QTest::newRow("nothing: the wait ends") << "nothing";
+    }
+    void thinkWaitsForALockedDatabase()
+    {
+        QFETCH(QString, meanwhile);
+        const std::filesystem::path database = path("sudokusolv.db").toStdString();
+        QCOMPARE(StoreSolved(BoardFromRows(kSolved), database), 0);
+        const int other = open(database.c_str(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(other >= 0);
+        QCOMPARE(flock(other, LOCK_EX | LOCK_NB), 0);
+        showOnBoard(BoardFromRows(kPuzzle));
+        bool timerRan = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            timerRan = true;
+            if (meanwhile == "release")
+                flock(other, LOCK_UN);
+            else if (meanwhile == "close") {
+                form->close();
+                // Released right after: a wait that went on would now get it.
+                QTimer::singleShot(0, [other] { flock(other, LOCK_UN); });
+            }
+        });
+
+        QTest::mouseClick(form->Button6, Qt::LeftButton);
+        close(other);
+
+        QVERIFY(timerRan);
+        if (meanwhile == "release") {
+            QCOMPARE(script->shown.size(), 0u);
+            QCOMPARE(unit.Board, BoardFromRows(kSolved));
+        } else if (meanwhile == "close") {
+            QCOMPARE(script->shown.size(), 0u);  // no box after the window is gone
+            QVERIFY(form->isHidden());
+            QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+        } else {
+            QCOMPARE(script->shown.size(), 1u);
+            QCOMPARE(script->shown[0].type, Type::Error);
+            QVERIFY2(script->shown[0].text.contains(QStringLiteral("занята другой программой")),
+                     qPrintable(script->shown[0].text));
+            QVERIFY(script->shown[0].text.contains(path("sudokusolv.db")));
+            QCOMPARE(unit.Board, BoardFromRows(kPuzzle));
+            QCOMPARE(GridTexts(*form), TextsOf(BoardFromRows(kPuzzle)));
+        }
+        QCOMPARE(ReadAll(path("sudokusolv.db")).size(), 324);
+    }
+
+    // The real message box, no script: an announcement that leaves the window
+    // usable is modal to nothing, and a click on the window works while it
+    // is open; one that takes all input is the application's modal widget.
+    void announcementLeavesTheWindowUsableOrNot_data()
+    {
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("leaves the window usable") << true;
+        QTest::newRow("takes all input") << false;
+    }
+    void announcementLeavesTheWindowUsableOrNot()
+    {
+        QFETCH(bool, usable);
+        script.reset();
+        QWidget *modal = form.get();
+        QMessageBox *shown = nullptr;
+        bool panelToggled = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                    shown = box;
+            }
+            modal = QApplication::activeModalWidget();
+            if (usable) {
+                const bool before = form->memo1->isVisible();
+                QTest::mouseClick(form->Button10, Qt::LeftButton);
+                panelToggled = form->memo1->isVisible() != before;
+            }
+            if (shown)
+                shown->button(QMessageBox::Ok)->click();
+        });
+
+        Dialogs::Announce(QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок"),
+                          usable ? Modality::LeavesWindowUsable : Modality::TakesAllInput);
+
+        // The box is gone now: its address is compared, never followed.
+        QVERIFY(shown != nullptr);
+        if (usable) {
+            QVERIFY2(modal == nullptr, "the announcement is modal");
+            QVERIFY(panelToggled);
+        } else {
+            QVERIFY2(modal == shown, "the announcement is not the modal widget");
+        }
     }
 
     void savedBoardLoadsBackUnchanged()

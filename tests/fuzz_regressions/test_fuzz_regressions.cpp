@@ -235,14 +235,12 @@ DatabaseOutcome RunOperations(const DatabaseCase &c, const std::filesystem::path
     DatabaseOutcome outcome;
     fuzz::ScriptedFileOps lookupOps(c.script);
     try {
-        const fuzz::FileOpsScope scope(lookupOps);
-        outcome.matches = FindSolvedMatches(c.lookup, path).size();
+        outcome.matches = FindSolvedMatches(c.lookup, path, {}, lookupOps).size();
     } catch (const UserError &) {
     }
     fuzz::ScriptedFileOps storeOps(c.script);
     try {
-        const fuzz::FileOpsScope scope(storeOps);
-        outcome.stored = StoreSolved(c.store, path);
+        outcome.stored = StoreSolved(c.store, path, {}, storeOps);
     } catch (const UserError &) {
     }
     return outcome;

@@ -10,11 +10,13 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -178,14 +180,6 @@ private:
     int error_;
 };
 
-class UseOps {
-public:
-    explicit UseOps(DatabaseFileOps &ops) { SetDatabaseFileOpsForTesting(&ops); }
-    ~UseOps() { SetDatabaseFileOpsForTesting(nullptr); }
-    UseOps(const UseOps &) = delete;
-    UseOps &operator=(const UseOps &) = delete;
-};
-
 // ---- location and format ---------------------------------------------------
 
 // As a program run from its build folder: the folder is writable.
@@ -221,18 +215,95 @@ TEST_P(Location, ChoosesBesideTheExecutableOrThePerUserDataFolder)
 INSTANTIATE_TEST_SUITE_P(
     Database, Location,
     testing::Values(
-        SiteCase{"WritableFolder", {"/opt/v/vexilo", false, true, "/data", "/home/u"}, "/opt/v/sudokusolv.db"},
-        SiteCase{"ExistingFileInReadOnlyFolder", {"/usr/bin/vexilo", true, false, "/data", "/home/u"},
-                 "/usr/bin/sudokusolv.db"},
-        SiteCase{"XdgDataHome", {"/usr/bin/vexilo", false, false, "/data", "/home/u"},
+        SiteCase{"OwnFolder", {"/home/u/v/vexilo", false, true, false, "/data", "/home/u"}, "/home/u/v/sudokusolv.db"},
+        SiteCase{"WritableDatabaseBeside", {"/srv/v/vexilo", true, false, false, "/data", "/home/u"},
+                 "/srv/v/sudokusolv.db"},
+        SiteCase{"ReadOnlyDatabaseBeside", {"/srv/v/vexilo", false, false, false, "/data", "/home/u"},
                  "/data/vexilo/sudokusolv.db"},
-        SiteCase{"HomeWithoutXdgDataHome", {"/usr/bin/vexilo", false, false, "", "/home/u"},
+        SiteCase{"SystemFolderOfRoot", {"/usr/bin/vexilo", true, true, true, "/data", "/root"},
+                 "/data/vexilo/sudokusolv.db"},
+        SiteCase{"XdgDataHome", {"/usr/bin/vexilo", false, false, true, "/data", "/home/u"},
+                 "/data/vexilo/sudokusolv.db"},
+        SiteCase{"HomeWithoutXdgDataHome", {"/usr/bin/vexilo", false, false, true, "", "/home/u"},
                  "/home/u/.local/share/vexilo/sudokusolv.db"},
-        SiteCase{"RelativeXdgDataHomeIsIgnored", {"/usr/bin/vexilo", false, false, "data", "/home/u"},
+        SiteCase{"RelativeXdgDataHomeIsIgnored", {"/usr/bin/vexilo", false, false, true, "data", "/home/u"},
                  "/home/u/.local/share/vexilo/sudokusolv.db"},
-        SiteCase{"NoUserFolderAtAll", {"/usr/bin/vexilo", false, false, "", "home"}, "/usr/bin/sudokusolv.db"},
-        SiteCase{"NoExecutable", {"", false, false, "/data", "/home/u"}, ""}),
+        SiteCase{"NoUserFolderAtAll", {"/usr/bin/vexilo", false, false, true, "", "home"}, ""},
+        SiteCase{"NoExecutable", {"", false, false, false, "/data", "/home/u"}, ""}),
     [](const testing::TestParamInfo<SiteCase> &info) { return std::string(info.param.name); });
+
+struct SystemFolderCase {
+    const char *folder;
+    bool system;
+};
+
+class SystemFolder : public testing::TestWithParam<SystemFolderCase> {};
+
+TEST_P(SystemFolder, IsTheSystemsWhateverItsOwner)
+{
+    EXPECT_EQ(IsSystemFolder(GetParam().folder), GetParam().system) << GetParam().folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, SystemFolder,
+                         testing::Values(SystemFolderCase{"/usr/bin", true}, SystemFolderCase{"/usr/local/bin", true},
+                                         SystemFolderCase{"/bin", true}, SystemFolderCase{"/opt/vexilo/bin", true},
+                                         SystemFolderCase{"/usr/../usr/games", true},
+                                         SystemFolderCase{"/home/u/vexilo/build/app", false},
+                                         SystemFolderCase{"/tmp/vexilo-x/app", false},
+                                         SystemFolderCase{"/usrlocal/bin", false}, SystemFolderCase{"/", false}));
+
+// Root's program folder in the build tree is his own, and the database stays
+// beside it; a folder of another user that anyone may write is not taken.
+TEST(Database, ProgramFolderOfAnotherUserIsNotTaken)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder of another user needs root";
+    TempDir dir;
+    const fs::path program = dir / "bin";
+    fs::create_directory(program);
+    fs::permissions(program, fs::perms::all);
+    const fs::path executable = program / "vexilo";
+    EXPECT_TRUE(DatabaseSiteOf(executable).besideFolderOwned) << "root's own folder";
+    EXPECT_EQ(StatusOfChild([&] {
+                  if (!test::BecomeUser(1001, 1001))
+                      return 3;
+                  const DatabaseSite site = DatabaseSiteOf(executable);
+                  return site.besideFolderOwned ? 10 : 0;
+              }),
+              0);
+}
+
+// A data folder named by the environment but owned by another user (a
+// program run as root with a user's HOME): nothing is created in it, and no
+// database is made there.
+TEST(Database, NothingIsCreatedInAnotherUsersFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder of another user needs root";
+    TempDir dir;
+    const fs::path home = dir / "home";
+    fs::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), 1000, 1000), 0);
+    fs::permissions(home, fs::perms::all);
+    const fs::path file = home / ".local/share/vexilo/sudokusolv.db";
+
+    CreateDatabaseFolders(file);
+    EXPECT_FALSE(fs::exists(home / ".local")) << "made by root in the user's home";
+
+    // The user's own store there: folders 0700, the database 0600.
+    EXPECT_EQ(StatusOfChild([&] {
+                  if (!test::BecomeUser(1000, 1000))
+                      return 3;
+                  ::umask(022);
+                  CreateDatabaseFolders(file);
+                  return StoreSolved(kSolved, file) == 0 ? 0 : 10;
+              }),
+              0);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_uid, 1000u);
+}
 
 // The program's folder cannot be written by the user (a child dropped from
 // root to nobody; for anyone else the folder's mode does it): the database
@@ -277,7 +348,7 @@ TEST(Database, UnwritableProgramFolderUsesThePerUserDataFolder)
 
     EXPECT_EQ(inChild([&] {
                   const DatabaseSite site = DatabaseSiteOf(executable);
-                  if (site.besideFolderWritable || site.besideFileExists)
+                  if (site.besideFolderOwned || site.besideFileWritable)
                       return kWritable;
                   const fs::path file = ChooseDatabasePath(site);
                   if (file != expected)
@@ -296,17 +367,19 @@ TEST(Database, UnwritableProgramFolderUsesThePerUserDataFolder)
               kOk);
     EXPECT_EQ(ReadFile(expected), RecordBytes(kSolved));
 
-    // An existing database beside the program is kept, even where the user may not write.
+    // A database beside the program is used only when the user may write it.
     fs::permissions(program, fs::perms::owner_write, fs::perm_options::add);
     WriteFile(program / "sudokusolv.db", RecordBytes(Transposed(kSolved)));
     fs::permissions(program, fs::perms::owner_write, fs::perm_options::remove);
-    EXPECT_EQ(inChild([&] {
-                  const fs::path file = ChooseDatabasePath(DatabaseSiteOf(executable));
-                  if (file != program / "sudokusolv.db")
-                      return kWrongPath;
-                  return kOk;
-              }),
-              kOk);
+    for (const bool writable : {false, true}) {
+        fs::permissions(program / "sudokusolv.db", writable ? fs::perms::all : fs::perms::owner_read | fs::perms::others_read);
+        EXPECT_EQ(inChild([&] {
+                      const fs::path file = ChooseDatabasePath(DatabaseSiteOf(executable));
+                      return file == (writable ? program / "sudokusolv.db" : expected) ? kOk : kWrongPath;
+                  }),
+                  kOk)
+            << (writable ? "writable" : "read-only");
+    }
     fs::permissions(program, fs::perms::owner_write, fs::perm_options::add);  // so it can be removed
 }
 
@@ -369,8 +442,7 @@ TEST_P(LookUp, ReturnsAgreeingRecordsInFileOrder)
     FailingOps ops;
     TArrayJapan matches;
     {
-        UseOps use(ops);
-        matches = FindSolvedMatches(row.board, file);
+        matches = FindSolvedMatches(row.board, file, {}, ops);
     }
 
     TArrayJapan expected;
@@ -412,8 +484,7 @@ TEST(Database, LookUpSecondPassKeepsTheFirstPassCount)
         ops.beforeSeek = [&] {
             std::ofstream(file, std::ios::binary | std::ios::app) << RecordBytes(OddValues());
         };
-        UseOps use(ops);
-        const TArrayJapan matches = FindSolvedMatches(five, file);
+        const TArrayJapan matches = FindSolvedMatches(five, file, {}, ops);
         EXPECT_EQ(matches, (TArrayJapan{kSolved, Transposed(kSolved)}));
         EXPECT_EQ(matches.capacity(), matches.size()) << "allocated once, at its final size";
     }
@@ -426,8 +497,7 @@ TEST(Database, LookUpSecondPassKeepsTheFirstPassCount)
             out.seekp(2 * 324);
             out << RecordBytes(kRelabelled);
         };
-        UseOps use(ops);
-        EXPECT_EQ(FindSolvedMatches(five, file), TArrayJapan{kSolved}) << "no empty boards in the list";
+        EXPECT_EQ(FindSolvedMatches(five, file, {}, ops), TArrayJapan{kSolved}) << "no empty boards in the list";
     }
 }
 
@@ -646,16 +716,15 @@ TEST(Database, FifoPutInPlaceJustBeforeTheOpenIsLeftAlone)
 
     enum Exit { kOk = 0, kFound = 10, kStored, kNoFifo, kBlocking };
     const int status = StatusOfChild([&] {
-        UseOps use(ops);
         WriteFile(file, RecordBytes(kSolved));
-        if (!FindSolvedMatches(Cells({{{1, 1}, 5}}), file).empty())
+        if (!FindSolvedMatches(Cells({{{1, 1}, 5}}), file, {}, ops).empty())
             return kFound;
         if ((ops.openFlags & O_NONBLOCK) == 0)
             return kBlocking;
         ::close(std::exchange(pipeEnd, -1));
         fs::remove(file);
         WriteFile(file, RecordBytes(kSolved));
-        if (StoreSolved(kRelabelled, file) != -1)
+        if (StoreSolved(kRelabelled, file, {}, ops) != -1)
             return kStored;
         char byte;
         const bool fifo = fs::is_fifo(file) && pipeEnd >= 0 && ::read(pipeEnd, &byte, 1) == -1 && errno == EAGAIN;
@@ -792,8 +861,7 @@ TEST_P(IoError, LookUpThrowsSystemTextClosesAndReturnsNothing)
         FailingOps ops(failAt, error);
         TArrayJapan matches = before;
         try {
-            UseOps use(ops);
-            matches = FindSolvedMatches(Cells({{{1, 1}, 5}}), file);
+            matches = FindSolvedMatches(Cells({{{1, 1}, 5}}), file, {}, ops);
             EXPECT_FALSE(ops.Failed()) << "call " << failAt << " failed unnoticed";
         } catch (const UserError &e) {
             EXPECT_TRUE(ops.Failed());
@@ -827,8 +895,7 @@ TEST_P(IoError, StoreThrowsSystemTextClosesAndKeepsStoredRecords)
         FailingOps ops(failAt, error);
         std::int32_t result = 99;
         try {
-            UseOps use(ops);
-            result = StoreSolved(Transposed(kSolved), file);
+            result = StoreSolved(Transposed(kSolved), file, {}, ops);
             EXPECT_FALSE(ops.Failed()) << "call " << failAt << " failed unnoticed";
         } catch (const UserError &e) {
             EXPECT_TRUE(ops.Failed());
@@ -886,13 +953,97 @@ TEST(Database, InterruptedCallsAreRepeated)
     const fs::path file = dir / "sudokusolv.db";
     WriteFile(file, Records({kSolved, kRelabelled}));
     Interrupting ops;
-    UseOps use(ops);
-    EXPECT_EQ(StoreSolved(Transposed(kSolved), file), 0);
-    EXPECT_EQ(FindSolvedMatches(Cells({{{1, 1}, 5}}), file), (TArrayJapan{kSolved, Transposed(kSolved)}));
+    EXPECT_EQ(StoreSolved(Transposed(kSolved), file, {}, ops), 0);
+    EXPECT_EQ(FindSolvedMatches(Cells({{{1, 1}, 5}}), file, {}, ops), (TArrayJapan{kSolved, Transposed(kSolved)}));
     EXPECT_EQ(ReadFile(file), Records({kSolved, kRelabelled, Transposed(kSolved)}));
 }
 
 // ---- two programs at once -------------------------------------------------------------
+
+// ---- a lock held by another process ------------------------------------------
+
+struct LockCase {
+    const char *name;
+    bool store;                        // else a look-up
+    std::chrono::milliseconds limit;
+    int releasedAtPause;               // the other lock goes at this pause; 0: never
+    int givenUpAtPause;                // the pause gives up at this one; 0: never
+    bool succeeds;
+    int pauses;                        // how many pauses run
+};
+
+class HeldLock : public testing::TestWithParam<LockCase> {};
+
+// The call waits only as long as its LockWait allows, then ends with a text
+// that names the file, nothing read or written.
+TEST_P(HeldLock, IsWaitedForABoundedTime)
+{
+    const LockCase &row = GetParam();
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    WriteFile(file, RecordBytes(Transposed(kSolved)));
+    const std::string before = ReadFile(file);
+    // Another open of the file: its flock conflicts as another process's does.
+    test::FileDescriptorForTest other(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(other.fd, (row.store ? LOCK_SH : LOCK_EX) | LOCK_NB), 0);
+
+    int pauses = 0;
+    LockWait wait;
+    wait.limit = row.limit;
+    wait.pause = [&] {
+        ++pauses;
+        if (pauses == row.releasedAtPause)
+            ::flock(other.fd, LOCK_UN);
+        return pauses != row.givenUpAtPause;
+    };
+    std::string error;
+    try {
+        if (row.store) {
+            EXPECT_EQ(StoreSolved(kSolved, file, wait), 0);
+        } else {
+            EXPECT_EQ(FindSolvedMatches(Cells({{{1, 1}, 5}}), file, wait).size(), 1u);
+        }
+    } catch (const UserError &e) {
+        error = e.message();
+    }
+    EXPECT_EQ(pauses, row.pauses);
+    if (row.succeeds) {
+        EXPECT_EQ(error, "");
+        if (row.store) {
+            EXPECT_EQ(ReadFile(file), before + RecordBytes(kSolved));
+        }
+    } else {
+        EXPECT_NE(error.find("занята другой программой"), std::string::npos) << error;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_EQ(ReadFile(file), before);
+    }
+}
+
+using std::chrono::milliseconds;
+constexpr milliseconds kLong{60'000};
+
+INSTANTIATE_TEST_SUITE_P(
+    Database, HeldLock,
+    testing::Values(LockCase{"StoreEndsWhenThePauseGivesUp", true, kLong, 0, 3, false, 3},
+                    LockCase{"LookUpEndsWhenThePauseGivesUp", false, kLong, 0, 2, false, 2},
+                    LockCase{"StoreEndsAtTheLimit", true, milliseconds{0}, 0, 0, false, 0},
+                    LockCase{"StoreGoesOnWhenTheLockIsReleased", true, kLong, 2, 0, true, 2},
+                    LockCase{"LookUpGoesOnWhenTheLockIsReleased", false, kLong, 1, 0, true, 1}),
+    [](const testing::TestParamInfo<LockCase> &info) { return std::string(info.param.name); });
+
+// Without a pause of its own the call sleeps between tries and still ends.
+TEST(Database, DefaultWaitEnds)
+{
+    TempDir dir;
+    const fs::path file = dir / "sudokusolv.db";
+    WriteFile(file, "");
+    test::FileDescriptorForTest other(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(other.fd, LOCK_EX | LOCK_NB), 0);
+    LockWait wait;
+    wait.limit = milliseconds{50};
+    EXPECT_THROW(StoreSolved(kSolved, file, wait), UserError);
+    EXPECT_EQ(ReadFile(file), "");
+}
 
 TEST(Database, ConcurrentStoresEachLandExactlyOnce)
 {
@@ -919,12 +1070,11 @@ TEST(Database, ConcurrentStoresEachLandExactlyOnce)
             // end, so that two stores not kept apart would both count n.
             FailingOps ops;
             ops.beforeWrite = [] { ::usleep(100); };
-            UseOps use(ops);
             try {
                 for (int k = 0; k < kStores; ++k) {
-                    if (StoreSolved(boardOf(writer, k), file) != 0)
+                    if (StoreSolved(boardOf(writer, k), file, {}, ops) != 0)
                         ::_exit(1);
-                    if (k % 50 == 0 && FindSolvedMatches(boardOf(writer, k), file).size() != 1)
+                    if (k % 50 == 0 && FindSolvedMatches(boardOf(writer, k), file, {}, ops).size() != 1)
                         ::_exit(4);
                 }
             } catch (...) {

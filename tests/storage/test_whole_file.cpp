@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <climits>
+#include <map>
+#include <ostream>
+#include <utility>
+#include <vector>
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -35,6 +42,8 @@ using test::ReadFile;
 using test::StatusOfChild;
 using test::TempDir;
 using test::WriteFile;
+
+constexpr uid_t kNobody = 65534;
 
 // A combination as the window saves it: 178 bytes.
 const std::string kCombination = [] {
@@ -289,9 +298,9 @@ TEST(WholeFile, FullDiskLeavesTheOldFile)
     EXPECT_EQ(status, kOk);
 }
 
-// A folder in which no file can be made: refused even though the file in it
-// is writable, and the file stays as it was. Run without root's privileges.
-TEST(WholeFile, FolderWithoutWritePermissionIsRefused)
+// A folder in which no file can be made: the writable file in it is written
+// in place, and nothing else appears. Run without root's privileges.
+TEST(WholeFile, FolderWithoutWritePermissionIsWrittenInPlace)
 {
     TempDir dir;
     const fs::path folder = dir / "locked";
@@ -303,16 +312,360 @@ TEST(WholeFile, FolderWithoutWritePermissionIsRefused)
                                 | fs::perms::others_read | fs::perms::others_exec);
 
     const int status = StatusOfChild([&] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (::geteuid() == 0 && !test::BecomeUser(kNobody, kNobody))
             return 3;
         const std::optional<SaveFailure> failure = SaveWholeFile(file, kCombination);
+        return failure ? 10 : 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(file), kCombination);
+    EXPECT_EQ(ModeOf(file), 0777u);
+    EXPECT_EQ(Names(folder), std::set<std::string>{"old.txt"});
+}
+
+// ---- files shared with other users ------------------------------------------------------
+
+// What a file is besides its content.
+struct Identity {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    nlink_t links;
+    std::map<std::string, std::string> attributes;
+
+    bool operator==(const Identity &) const = default;
+};
+
+Identity IdentityOf(const fs::path &file)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    Identity identity{info.st_uid, info.st_gid, info.st_mode & 07777, info.st_nlink, {}};
+    char names[4096];
+    const ssize_t size = ::listxattr(file.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < size;) {
+        const std::string name(names + at);
+        at += static_cast<ssize_t>(name.size()) + 1;
+        char value[4096];
+        const ssize_t length = ::getxattr(file.c_str(), name.c_str(), value, sizeof value);
+        identity.attributes[name] = std::string(value, static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
+    }
+    return identity;
+}
+
+void PrintTo(const Identity &identity, std::ostream *out)
+{
+    *out << "uid " << identity.uid << ", gid " << identity.gid << ", mode 0" << std::oct << identity.mode << std::dec
+         << ", links " << identity.links << ", attributes";
+    for (const auto &[name, value] : identity.attributes)
+        *out << ' ' << name << '(' << value.size() << " bytes)";
+}
+
+// An access ACL as the kernel stores it: owner rw, user `other` rw, group
+// none, mask rw, others none.
+std::string AclGranting(uid_t other)
+{
+    std::string acl;
+    const auto put = [&acl](std::uint32_t value, int bytes) {
+        for (int b = 0; b < bytes; ++b)
+            acl += static_cast<char>((value >> (8 * b)) & 0xff);
+    };
+    const auto entry = [&put](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    };
+    constexpr std::uint32_t kNoId = 0xffffffff;
+    put(2, 4);  // version
+    entry(0x01, 6, kNoId);  // owner
+    entry(0x02, 6, other);  // a named user
+    entry(0x04, 0, kNoId);  // owning group
+    entry(0x10, 6, kNoId);  // mask
+    entry(0x20, 0, kNoId);  // others
+    return acl;
+}
+
+struct SharedCase {
+    const char *name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    std::function<void(const fs::path &file)> extra;  // more of the file's identity, made as root
+    uid_t saver;
+    gid_t saverGroup;
+    std::vector<gid_t> saverGroups;
+};
+
+class SharedFile : public testing::TestWithParam<SharedCase> {};
+
+// The file keeps all it was but its content, whoever saves it.
+TEST_P(SharedFile, KeepsOwnerGroupModeAttributesAndLinks)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users need root";
+    const SharedCase &row = GetParam();
+    TempDir dir;
+    const fs::path file = dir / "shared.txt";
+    WriteFile(file, "old content");
+    ASSERT_EQ(::chown(file.c_str(), row.owner, row.group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), row.mode), 0);
+    if (row.extra)
+        row.extra(file);
+    const Identity before = IdentityOf(file);
+    const std::set<std::string> names = Names(dir.path());
+
+    const int status = StatusOfChild([&] {
+        if (!test::BecomeUser(row.saver, row.saverGroup, row.saverGroups))
+            return 3;
+        const std::optional<SaveFailure> failure = SaveWholeFile(file, kCombination);
+        return failure ? 10 + static_cast<int>(failure->step) : 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(file), kCombination);
+    EXPECT_EQ(IdentityOf(file), before);
+    EXPECT_EQ(Names(dir.path()), names);
+}
+
+constexpr uid_t kOwner = 1000;
+constexpr uid_t kOther = 1001;
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeFile, SharedFile,
+    testing::Values(
+        SharedCase{"GroupSharedFileSavedByAGroupMember", kOwner, kOwner, 0660, nullptr, kOther, kOther, {kOwner}},
+        SharedCase{"SetuidSetgidFileSavedByItsOwner", kOwner, kOwner, 06750, nullptr, kOwner, kOwner, {}},
+        SharedCase{"FileWithAnAclAndAnAttribute", kOwner, kOwner, 0660,
+                   [](const fs::path &file) {
+                       const std::string acl = AclGranting(kOther);
+                       ASSERT_EQ(::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
+                           << std::strerror(errno);
+                       ASSERT_EQ(::setxattr(file.c_str(), "user.note", "kept", 4, 0), 0) << std::strerror(errno);
+                   },
+                   kOwner, kOwner, {}},
+        SharedCase{"FileWithASecondLink", kOwner, kOwner, 0640,
+                   [](const fs::path &file) { fs::create_hard_link(file, file.parent_path() / "second.txt"); },
+                   kOwner, kOwner, {}},
+        SharedCase{"FileOfAnotherUserSavedByRoot", kOwner, kOther, 0640, nullptr, 0, 0, {}}),
+    [](const testing::TestParamInfo<SharedCase> &info) { return std::string(info.param.name); });
+
+TEST(WholeFile, SecondLinkSeesTheNewContent)
+{
+    TempDir dir;
+    WriteFile(dir / "one.txt", "old");
+    fs::create_hard_link(dir / "one.txt", dir / "two.txt");
+    EXPECT_FALSE(SaveWholeFile(dir / "one.txt", kCombination));
+    EXPECT_EQ(ReadFile(dir / "two.txt"), kCombination);
+}
+
+struct ForbiddenCase {
+    const char *name;
+    // Makes the folder's content as root; gives the name the user saves to
+    // and the file that must stay as it was.
+    std::function<std::pair<fs::path, fs::path>(const fs::path &dir)> make;
+};
+
+class Forbidden : public testing::TestWithParam<ForbiddenCase> {};
+
+// A file this user may not write is refused before anything is written.
+TEST_P(Forbidden, IsRefusedAndLeftAsItWas)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users need root";
+    TempDir dir;
+    const auto [name, victim] = GetParam().make(dir.path());
+    const std::string old = ReadFile(victim);
+    const Identity before = IdentityOf(victim);
+    const std::set<std::string> names = Names(victim.parent_path());
+
+    const int status = StatusOfChild([&] {
+        if (!test::BecomeUser(kOwner, kOwner))
+            return 3;
+        const std::optional<SaveFailure> failure = SaveWholeFile(name, kCombination);
         if (!failure)
             return 10;
         return failure->step == Step::Create && failure->error == EACCES ? 0 : 11;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadFile(file), "old");
-    EXPECT_EQ(Names(folder), std::set<std::string>{"old.txt"});
+    EXPECT_EQ(ReadFile(victim), old);
+    EXPECT_EQ(IdentityOf(victim), before);
+    EXPECT_EQ(Names(victim.parent_path()), names);
+}
+
+// The user's private file, in a folder only he may enter.
+fs::path PrivateFile(const fs::path &dir)
+{
+    const fs::path home = dir / "home";
+    fs::create_directory(home);
+    EXPECT_EQ(::chown(home.c_str(), kOwner, kOwner), 0);
+    fs::permissions(home, fs::perms::owner_all);
+    const fs::path file = home / "private.txt";
+    WriteFile(file, "private");
+    EXPECT_EQ(::chown(file.c_str(), kOwner, kOwner), 0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    return file;
+}
+
+// A sticky folder that everyone may write, like /tmp.
+fs::path StickyFolder(const fs::path &dir)
+{
+    const fs::path sticky = dir / "tmp";
+    fs::create_directory(sticky);
+    fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+    return sticky;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeFile, Forbidden,
+    testing::Values(
+        ForbiddenCase{"ReadOnlyFileInAWritableFolder",
+                      [](const fs::path &dir) {
+                          const fs::path file = dir / "read-only.txt";
+                          WriteFile(file, "read only");
+                          EXPECT_EQ(::chown(file.c_str(), kOwner, kOwner), 0);
+                          fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                          return std::pair(file, file);
+                      }},
+        ForbiddenCase{"LinkPlantedByAnotherUserInAStickyFolder",
+                      [](const fs::path &dir) {
+                          const fs::path victim = PrivateFile(dir);
+                          const fs::path link = StickyFolder(dir) / "combination.txt";
+                          fs::create_symlink(victim, link);
+                          EXPECT_EQ(::lchown(link.c_str(), kOther, kOther), 0);
+                          return std::pair(link, victim);
+                      }},
+        ForbiddenCase{"PlantedLinkBehindTheUsersOwnLink",
+                      [](const fs::path &dir) {
+                          const fs::path victim = PrivateFile(dir);
+                          const fs::path sticky = StickyFolder(dir);
+                          fs::create_symlink(victim, sticky / "planted");
+                          EXPECT_EQ(::lchown((sticky / "planted").c_str(), kOther, kOther), 0);
+                          const fs::path own = dir / "own.txt";
+                          fs::create_symlink(sticky / "planted", own);
+                          EXPECT_EQ(::lchown(own.c_str(), kOwner, kOwner), 0);
+                          return std::pair(own, victim);
+                      }}),
+    [](const testing::TestParamInfo<ForbiddenCase> &info) { return std::string(info.param.name); });
+
+// The user's own link, or one of the sticky folder's owner, is followed.
+TEST(WholeFile, LinksTheProtectionAllowsAreFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users need root";
+    TempDir dir;
+    const fs::path victim = PrivateFile(dir.path());
+    const fs::path sticky = StickyFolder(dir.path());
+    fs::create_symlink(victim, sticky / "own");
+    ASSERT_EQ(::lchown((sticky / "own").c_str(), kOwner, kOwner), 0);
+    fs::create_symlink(victim, sticky / "folder-owners");  // root's, like the folder
+
+    for (const char *link : {"own", "folder-owners"}) {
+        WriteFile(victim, "private");
+        EXPECT_EQ(StatusOfChild([&] {
+                      if (!test::BecomeUser(kOwner, kOwner))
+                          return 3;
+                      return SaveWholeFile(sticky / link, kCombination) ? 10 : 0;
+                  }),
+                  0)
+            << link;
+        EXPECT_EQ(ReadFile(victim), kCombination) << link;
+    }
+}
+
+// Any name the file system takes can be saved, however long: the temporary
+// name does not grow with it.
+TEST(WholeFile, NameOfTheLongestLengthIsSaved)
+{
+    for (const bool existing : {false, true}) {
+        TempDir dir;
+        const fs::path file = dir / std::string(NAME_MAX - 4, 'n').append(".txt").c_str();
+        if (existing)
+            WriteFile(file, "old");
+        const std::optional<SaveFailure> failure = SaveWholeFile(file, kCombination);
+        EXPECT_FALSE(failure) << Describe(failure) << (existing ? " existing" : " new");
+        EXPECT_EQ(ReadFile(file), kCombination);
+        EXPECT_EQ(Names(dir.path()), std::set<std::string>{file.filename().string()});
+    }
+}
+
+// Calls that end the process at the first sync: a save killed there.
+class KilledAtSync final : public SaveCalls {
+public:
+    int Sync(int) override { ::_exit(0); }
+};
+
+// A save killed at its sync leaves the old file, or none, and no temporary:
+// a new file, a replaced one, one written in place (it has a second link).
+TEST(WholeFile, SaveKilledAtItsSyncLeavesNoTemporary)
+{
+    for (const int links : {0, 1, 2}) {
+        const bool existing = links > 0;
+        TempDir dir;
+        const fs::path file = dir / "old.txt";
+        if (existing)
+            WriteFile(file, "old");
+        if (links == 2)
+            fs::create_hard_link(file, dir / "second.txt");
+        const std::set<std::string> names = Names(dir.path());
+        EXPECT_EQ(StatusOfChild([&] {
+                      KilledAtSync calls;
+                      [[maybe_unused]] const auto failure = SaveWholeFile(file, kCombination, calls);
+                      return 10;  // never reached
+                  }),
+                  0);
+        EXPECT_EQ(Names(dir.path()), names) << links << " links";
+        if (existing) {
+            EXPECT_EQ(ReadFile(file), "old");
+        }
+    }
+}
+
+// Calls whose writes fail from the first to the last given (counted from 1).
+class FailingWrites final : public SaveCalls {
+public:
+    FailingWrites(int firstFailing, int lastFailing) : firstFailing_(firstFailing), lastFailing_(lastFailing) {}
+    ssize_t WriteAt(int fd, const void *data, std::size_t size, off_t offset) override
+    {
+        ++writes_;
+        if (writes_ >= firstFailing_ && writes_ <= lastFailing_) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return SaveCalls::WriteAt(fd, data, size, offset);
+    }
+
+private:
+    int firstFailing_;
+    int lastFailing_;
+    int writes_ = 0;
+};
+
+// A file written in place (it has a second link) whose new content cannot be
+// written: the old content is put back, or, when even that fails, kept beside
+// it under a name the failure gives.
+TEST(WholeFile, FailedWriteInPlaceKeepsTheOldContent)
+{
+    const std::string old(3000, 'o');
+    for (const bool restoreFails : {false, true}) {
+        TempDir dir;
+        const fs::path file = dir / "old.txt";
+        WriteFile(file, old);
+        fs::create_hard_link(file, dir / "second.txt");
+        const std::set<std::string> names = Names(dir.path());
+        // The writes: the copy of the old content, the new content, the old content again.
+        FailingWrites calls(2, restoreFails ? 3 : 2);
+        const std::optional<SaveFailure> failure = SaveWholeFile(file, kCombination, calls);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->step, Step::Write);
+        EXPECT_EQ(failure->error, ENOSPC);
+        if (!restoreFails) {
+            EXPECT_EQ(ReadFile(file), old);
+            EXPECT_TRUE(failure->copyOfOldContent.empty());
+            EXPECT_EQ(Names(dir.path()), names);
+        } else {
+            EXPECT_EQ(failure->copyOfOldContent, dir / "old.txt~");
+            EXPECT_EQ(ReadFile(failure->copyOfOldContent), old);
+        }
+    }
 }
 
 }  // namespace

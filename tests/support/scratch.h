@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace vexilo::test {
 
@@ -80,6 +82,26 @@ inline int StatusOfChild(const std::function<int()> &body)
     if (::waitpid(child, &status, 0) != child)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// An open descriptor, closed with the object.
+struct FileDescriptorForTest {
+    explicit FileDescriptorForTest(int descriptor) : fd(descriptor) {}
+    ~FileDescriptorForTest()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileDescriptorForTest(const FileDescriptorForTest &) = delete;
+    FileDescriptorForTest &operator=(const FileDescriptorForTest &) = delete;
+    int fd;
+};
+
+// In a child process run as root: becomes user `uid` with primary group `gid`
+// and the supplementary `groups`, for good. False when that fails.
+inline bool BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t> &groups = {})
+{
+    return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
 }
 
 }  // namespace vexilo::test

@@ -1,0 +1,72 @@
+#include "storage/regular_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace vexilo {
+
+FileDescriptor &FileDescriptor::operator=(FileDescriptor &&other) noexcept
+{
+    if (this != &other) {
+        Reset();
+        fd_ = other.Release();
+    }
+    return *this;
+}
+
+int FileDescriptor::Release() { return std::exchange(fd_, -1); }
+
+void FileDescriptor::Reset()
+{
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+}
+
+int OpenCalls::Open(const char *path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+int OpenCalls::Stat(int fd, struct stat *info) { return ::fstat(fd, info); }
+
+int OpenCalls::Close(int fd) { return ::close(fd); }
+
+OpenCalls &SystemOpenCalls()
+{
+    static OpenCalls calls;
+    return calls;
+}
+
+RegularFile OpenRegularFile(const std::filesystem::path &file, int flags, mode_t mode, std::uint64_t largest,
+                            OpenCalls &calls)
+{
+    RegularFile result;
+    int fd = -1;
+    const auto refuse = [&](RegularFile::Refusal refusal, int error) {
+        if (fd >= 0)
+            calls.Close(fd);
+        result.refusal = refusal;
+        result.error = error;
+        return std::move(result);
+    };
+    // A name that already stands for a device or a FIFO is not even opened:
+    // opening a device can have effects of its own.
+    struct stat named {};
+    if (::stat(file.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode))
+        return refuse(RegularFile::Refusal::NotRegularFile, 0);
+    fd = calls.Open(file.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0)
+        return refuse(RegularFile::Refusal::System, errno);
+    if (calls.Stat(fd, &result.info) != 0)
+        return refuse(RegularFile::Refusal::System, errno);
+    if (S_ISDIR(result.info.st_mode))
+        return refuse(RegularFile::Refusal::System, EISDIR);
+    if (!S_ISREG(result.info.st_mode))
+        return refuse(RegularFile::Refusal::NotRegularFile, 0);
+    if (result.info.st_size < 0 || static_cast<std::uint64_t>(result.info.st_size) > largest)
+        return refuse(RegularFile::Refusal::TooLarge, 0);
+    result.fd = FileDescriptor(fd);
+    return result;
+}
+
+}  // namespace vexilo

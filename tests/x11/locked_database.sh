@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real program on a virtual X server while another process holds the
+# database's lock. "Подумать" on a board with one digit waits for the lock,
+# and the window keeps answering meanwhile; when the lock stays, the command
+# ends with the error box after a few seconds, the board and the database as
+# they were. A window closed during such a wait ends the program at once,
+# with status 0.
+# Usage: locked_database.sh VEXILO_EXECUTABLE OUTPUT_DIR
+# On failure a grab of the screen is kept as OUTPUT_DIR/x11_locked_database_failure.png.
+
+source "$(dirname "$0")/x11_session.sh"
+(($# == 2)) || fail "usage: $0 VEXILO_EXECUTABLE OUTPUT_DIR"
+require_tools xdotool flock cmp
+failure_png="$2/x11_locked_database_failure.png"
+rm -f "$failure_png"
+
+solution=(534678912 672195348 198342567 859761423 426853791 713924856 961537284 287419635 345286179)
+
+start_xvfb
+start_program "$1"
+find_window
+db="$scratch/app/sudokusolv.db"
+run_helper record "$db" "${solution[@]}"
+cp "$db" "$scratch/db.before"
+
+# Another process (one process, so that ending it ends the lock) takes the
+# lock and keeps it.
+python3 -c 'import fcntl, sys, time; f = open(sys.argv[1], "rb"); fcntl.flock(f, fcntl.LOCK_EX); time.sleep(600)' "$db" &
+locker=$!
+helper_pids+=("$locker")
+wait_for 10 "the other process to hold the lock" eval '! flock --nonblock --shared "$db" true'
+
+# One digit on the board (read from the grid at the next click into it),
+# then "Подумать": the look-up waits for the lock.
+focus "$window"
+click "$window" $(cell 0 0)
+xdotool type 5 || fail "xdotool could not type"
+click "$window" $(cell 1 0)
+click "$window" "${think[@]}"
+settle "$window" 1
+note "the window answers while the look-up waits for the lock"
+wait_window "$program_pid" dialog vexilo 15 "the error box after the wait for the lock"
+answer_box "$found_window" "the error box"
+settle "$window"
+cmp "$scratch/db.before" "$db" >&2 || fail "the database changed"
+note "the wait ended with the error box; the database is as it was"
+
+# Again, and the window is closed during the wait.
+click "$window" "${think[@]}"
+settle "$window" 1
+run_helper close "$window" || fail "could not send WM_DELETE_WINDOW"
+wait_for_exit 5
+((exit_status == 0)) || fail "the program exited with status $exit_status"
+cmp "$scratch/db.before" "$db" >&2 || fail "the database changed"
+note "closed during the wait: exit status 0 at once"
