@@ -46,17 +46,7 @@ const TJapanBoard kEasy = BoardFromRows(test::kEasyPuzzle);
 const TJapanBoard kEasySolved = BoardFromRows(test::kEasySolution);
 const TJapanBoard kTwoSolutions = BoardFromRows(test::kRectanglePuzzle);
 
-// Passes every check of the rules, yet cell (1,1) can take no digit.
-const TJapanBoard kNoSolution = BoardFromRows(R"(
---- 123 4--
---- --- ---
---- --- ---
-5-- --- ---
-6-- --- ---
-7-- --- ---
-8-- --- ---
-9-- --- ---
---- --- ---)");
+const TJapanBoard kNoSolution = BoardFromRows(test::kDeadEndPuzzle);
 
 // The easy puzzle with a second 5 in row 1.
 TJapanBoard RepeatedFive()

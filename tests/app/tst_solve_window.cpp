@@ -70,18 +70,7 @@ const TJapanBoard kEasyPuzzle = BoardFromRows(vexilo::test::kEasyPuzzle);
 
 const TJapanBoard kRectanglePuzzle = BoardFromRows(test::kRectanglePuzzle);
 
-// Cell (1,1) has no candidate: its row holds 1..4 and its column 5..9. No
-// rule places a digit; the search fills other cells but never completes it.
-const TJapanBoard kDeadEnd = BoardFromRows(R"(
---- 123 4--
---- --- ---
---- --- ---
-5-- --- ---
-6-- --- ---
-7-- --- ---
-8-- --- ---
-9-- --- ---
---- --- ---)");
+const TJapanBoard kDeadEnd = BoardFromRows(test::kDeadEndPuzzle);
 
 // Every box holds 1..9 once, every row repeats its digits three times.
 const TJapanBoard kRepeatingRows = BoardFromRows(R"(

@@ -91,4 +91,17 @@ inline constexpr const char *kNearlyEmptyPuzzle = R"(
 --8 5-- -1-
 -9- --- 4--)";
 
+// No digit repeats, yet cell (1,1) can take no digit: its row holds 1..4 and
+// its column 5..9. No rule places a digit there and no search completes it.
+inline constexpr const char *kDeadEndPuzzle = R"(
+--- 123 4--
+--- --- ---
+--- --- ---
+5-- --- ---
+6-- --- ---
+7-- --- ---
+8-- --- ---
+9-- --- ---
+--- --- ---)";
+
 }  // namespace vexilo::test
