@@ -4,7 +4,7 @@
 #include "app/layout.h"
 #include "board/cell_text.h"
 #include "board/errors.h"
-#include "solve/clock_random.h"
+#include "board/clock_random.h"
 #include "storage/database.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "app/widgets/string_grid.h"
 #include "board/board.h"
 #include "board/display.h"
-#include "solve/random.h"
+#include "board/random.h"
 #include "solve/search.h"
 
 #include <QHash>

@@ -19,7 +19,7 @@
 #include "app/dialogs.h"
 #include "app/vexilo_u.h"
 #include "exposure.h"
-#include "solve/clock_random.h"
+#include "board/clock_random.h"
 #include "solve/deduction.h"
 #include "solve/search.h"
 #include "puzzles.h"

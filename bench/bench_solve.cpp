@@ -18,7 +18,7 @@
 
 #include "board/display.h"
 #include "board/status.h"
-#include "solve/clock_random.h"
+#include "board/clock_random.h"
 #include "solve/deduction.h"
 #include "solve/search.h"
 #include "puzzles.h"

@@ -5,7 +5,7 @@
 
 #include "board/board.h"
 #include "board/display.h"
-#include "solve/random.h"
+#include "board/random.h"
 
 #include <cstdint>
 
