@@ -9,6 +9,7 @@
 #include "storage/database.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <chrono>
@@ -415,7 +417,13 @@ void TForm1::writeCandidates(const CandidateTable &candidates)
             kandi->setCellText(c, r, QString::fromLatin1(candidates(c, r).view()));
 }
 
-void TForm1::writeProgress(const QString &text) { Button5->setToolTip(text); }
+void TForm1::writeProgress(const QString &text)
+{
+    Button5->setToolTip(text);
+    // A tip on show follows the progress; the end of a search takes it away.
+    if (QToolTip::isVisible() && Button5->underMouse())
+        QToolTip::showText(QCursor::pos(), text, Button5);
+}
 
 void TForm1::repaintBoard() { setka->repaintNow(); }
 
