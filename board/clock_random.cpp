@@ -1,23 +1,12 @@
 #include "board/clock_random.h"
 
 #include <chrono>
-#include <ctime>
 
 namespace vexilo {
 
-ClockRandom::ClockRandom() : ClockRandom(&CoarseNanoseconds) {}
+ClockRandom::ClockRandom() : ClockRandom(nullptr) {}
 
-ClockRandom::ClockRandom(Clock clock) : clock_(clock) { Reseed(); }
-
-std::uint64_t ClockRandom::CoarseNanoseconds()
-{
-#ifdef CLOCK_MONOTONIC_COARSE
-    timespec now{};
-    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
-        return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(now.tv_nsec);
-#endif
-    return SteadyNanoseconds();
-}
+ClockRandom::ClockRandom(Clock clock) : clock_(clock == &CoarseNanoseconds ? nullptr : clock) { Reseed(); }
 
 std::uint64_t ClockRandom::SteadyNanoseconds()
 {

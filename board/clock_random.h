@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 
 namespace vexilo {
 
@@ -20,19 +21,22 @@ public:
     explicit ClockRandom(Clock clock);
 
     // New stream from one clock read and the count of re-seeds so far: the
-    // first state word depends on the count alone, so two re-seeds of one
-    // generator never start from the same state, even within one clock tick.
-    // Costs a clock read and two mixes (a third when the clock has moved);
+    // first state word is a multiple of the count by an odd number, so two
+    // re-seeds of one generator never start from the same state, even within
+    // one clock tick, and the state is never all zero.
+    // Costs a clock read and one mix (a second when the clock has moved);
     // allocates nothing.
     void Reseed() override
     {
-        const std::uint64_t now = clock_();
+        const std::uint64_t now = clock_ == nullptr ? CoarseNow() : clock_();
         if (now != lastClock_) {
             lastClock_ = now;
             mixedClock_ = Mix64(now);
         }
+        // The first output is drawn from word 1 alone, the next ones from all
+        // four: one full mix of clock and count is enough.
         const std::uint64_t count = ++reseeds_ * kGolden;
-        state_[0] = Mix64(count);
+        state_[0] = count;
         state_[1] = Mix64(count ^ mixedClock_);
         state_[2] = mixedClock_ + kGolden;
         state_[3] = count ^ kOtherOdd;
@@ -71,7 +75,7 @@ public:
 
     // The kernel's coarse monotonic clock (a few milliseconds a tick), read
     // from memory without asking the hardware: the default, a few ns a read.
-    static std::uint64_t CoarseNanoseconds();
+    static std::uint64_t CoarseNanoseconds() { return CoarseNow(); }
     // The steady clock at full resolution (tens of ns a read).
     static std::uint64_t SteadyNanoseconds();
 
@@ -88,7 +92,17 @@ private:
     }
     static constexpr std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-    Clock clock_;
+    static std::uint64_t CoarseNow()
+    {
+#ifdef CLOCK_MONOTONIC_COARSE
+        timespec now{};
+        if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+            return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(now.tv_nsec);
+#endif
+        return SteadyNanoseconds();
+    }
+
+    Clock clock_;  // null: CoarseNow, read without an indirect call
     std::uint64_t reseeds_ = 0;
     std::uint64_t lastClock_ = 0;
     std::uint64_t mixedClock_ = Mix64(0);

@@ -69,28 +69,32 @@ struct FillMasks {
 };
 
 // One visit of box 0..8 after its re-seed: each empty cell in visiting order
-// draws once and keeps a digit that its box, column and row lack.
+// draws once and keeps a digit that its box, column and row lack. Whether a
+// drawn digit fits is as likely as not, so it is kept without a branch.
 template <typename R>
 bool VisitBox(TJapanBoard &board, FillMasks &masks, const CandidateTable &candidates, R &random, std::size_t box)
 {
-    bool placed = false;
+    unsigned placed = 0;
     for (unsigned open = masks.open[box]; open != 0; open &= open - 1) {
         const auto place = static_cast<unsigned>(std::countr_zero(open));
         const BoxPlace &at = kBoxPlaces[box][place];
-        const int digit = DrawCandidate(candidates.cells[at.cell], random);
-        if (digit == 0)
-            continue;
-        const auto bit = static_cast<std::uint16_t>(1u << digit);
-        if (((masks.boxes[box] | masks.columns[at.column] | masks.rows[at.row]) & bit) != 0)
-            continue;
-        board.cells[at.cell] = digit;
-        masks.boxes[box] |= bit;
-        masks.columns[at.column] |= bit;
-        masks.rows[at.row] |= bit;
-        masks.open[box] = static_cast<std::uint16_t>(masks.open[box] & ~(1u << place));
-        placed = true;
+        const CandidateString &entry = candidates.cells[at.cell];
+        if (entry.empty())
+            continue;  // nothing drawn
+        const std::uint32_t k = random.Next(static_cast<std::uint32_t>(entry.size()));
+        const int digit = entry[k] - '0';
+        const unsigned bit = static_cast<unsigned>(digit - 1) < 9u ? 1u << digit : 0u;
+        const unsigned taken = masks.boxes[box] | masks.columns[at.column] | masks.rows[at.row];
+        const unsigned fits = bit & ~taken;  // the digit's bit when it is kept, else 0
+        const unsigned kept = fits != 0 ? 1u : 0u;
+        board.cells[at.cell] = digit * static_cast<int>(kept);  // the cell was 0
+        masks.boxes[box] = static_cast<std::uint16_t>(masks.boxes[box] | fits);
+        masks.columns[at.column] = static_cast<std::uint16_t>(masks.columns[at.column] | fits);
+        masks.rows[at.row] = static_cast<std::uint16_t>(masks.rows[at.row] | fits);
+        masks.open[box] = static_cast<std::uint16_t>(masks.open[box] & ~(kept << place));
+        placed |= kept;
     }
-    return placed;
+    return placed != 0;
 }
 
 // 90 visits of drawn boxes on a board that masks describe, keeping them in step.

@@ -2,14 +2,74 @@
 // The random-fill search written the plain way, cell by cell, as the model the
 // fast search in solve/ must agree with draw for draw: the same calls on the
 // generator in the same order, the same boards, restarts and solved checks.
+// With it, for the benchmarks, the generator the search first had.
 
 #include "board/board.h"
 #include "board/display.h"
+#include "board/clock_random.h"
 #include "board/random.h"
 #include "solve/deduction.h"
 #include "solve/search.h"
 
+#include <array>
+#include <cstdint>
+
 namespace vexilo::reference {
+
+// The generator as the search first had it, for measuring against: every
+// re-seed reads the steady clock through a function pointer and fills the
+// whole state with splitmix64 (five mixes); the draws are ClockRandom's.
+class SteadyClockRandom final : public Random {
+public:
+    SteadyClockRandom() { Reseed(); }
+    void Reseed() override
+    {
+        ++reseeds_;
+        std::uint64_t seed = Mix64(clock_()) + reseeds_ * kGolden;
+        for (auto &word : state_) {
+            seed += kGolden;
+            word = Mix64(seed);
+        }
+    }
+    std::uint32_t Next(std::uint32_t n) override
+    {
+        if (n == 0)
+            return 0;
+        std::uint64_t m = (NextU64() >> 32) * std::uint64_t{n};
+        if (static_cast<std::uint32_t>(m) < n) {
+            const std::uint32_t threshold = (0u - n) % n;
+            while (static_cast<std::uint32_t>(m) < threshold)
+                m = (NextU64() >> 32) * std::uint64_t{n};
+        }
+        return static_cast<std::uint32_t>(m >> 32);
+    }
+
+private:
+    static constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+    static constexpr std::uint64_t Mix64(std::uint64_t z)
+    {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t NextU64()
+    {
+        auto &s = state_;
+        const std::uint64_t result = ((s[1] * 5) << 7 | (s[1] * 5) >> 57) * 9;
+        const std::uint64_t t = s[1] << 17;
+        s[2] ^= s[0];
+        s[3] ^= s[1];
+        s[1] ^= s[2];
+        s[0] ^= s[3];
+        s[2] ^= t;
+        s[3] = s[3] << 45 | s[3] >> 19;
+        return result;
+    }
+
+    std::uint64_t (*clock_)() = &ClockRandom::SteadyNanoseconds;
+    std::uint64_t reseeds_ = 0;
+    std::array<std::uint64_t, 4> state_{};
+};
 
 inline int RandomCandidate(const UnitData &unit, Random &random, int column, int row)
 {
