@@ -54,16 +54,19 @@ void Pacer::setClock(std::unique_ptr<FrameClock> clock)
 
 void Pacer::showBoard(const TJapanBoard &board)
 {
-    if (loops_ == 0)
+    if (loops_ == 0) {
+        board_.reset();
         screen_.writeBoard(board);
-    else
+    } else {
         board_ = board;
+    }
 }
 
 void Pacer::showStatus(const LineStatus &lines, const BoxProducts &boxes)
 {
     if (loops_ == 0) {
         writeTexts();
+        status_.reset();
         screen_.writeStatus(lines, boxes);
         screen_.repaintBoard();
         return;
@@ -76,10 +79,11 @@ void Pacer::showStatus(const LineStatus &lines, const BoxProducts &boxes)
 void Pacer::showCandidates(const CandidateTable &candidates)
 {
     if (loops_ == 0) {
+        candidates_ = nullptr;
         screen_.writeCandidates(candidates);
         return;
     }
-    candidates_ = candidates;
+    candidates_ = &candidates;
     if (!frameTimer_.isActive())
         requestFrame();
 }
@@ -112,9 +116,9 @@ void Pacer::writeTexts()
         screen_.writeBoard(*board_);
         board_.reset();
     }
-    if (candidates_) {
+    if (candidates_ != nullptr) {
         screen_.writeCandidates(*candidates_);
-        candidates_.reset();
+        candidates_ = nullptr;
     }
 }
 
@@ -168,11 +172,9 @@ void Pacer::endLoop(bool search)
     }
     if (--loops_ > 0)
         return;
-    writeTexts();
-    if (status_) {
-        screen_.writeStatus(status_->lines, status_->boxes);
-        status_.reset();
-    }
+    // What waits goes to the screen with the next picture: now after a search,
+    // with the next frame after the deduction loop. Until then the texts wait
+    // too; reading the grid (ReadBoardFromGrid) writes them first.
     const std::int64_t now = clock_->now();
     if (search || frameDue(now))
         presentAt(now);

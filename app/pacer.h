@@ -64,6 +64,9 @@ public:
     // The display seam's calls, paced while a loop runs.
     void showBoard(const TJapanBoard &board);
     void showStatus(const LineStatus &lines, const BoxProducts &boxes);
+    // Inside a loop the table is not copied: it is read when the texts are
+    // written (before events, with a picture, or at the loop's end), so it
+    // must live until then, and what it holds then is what is shown.
     void showCandidates(const CandidateTable &candidates);
     void searchProgress(const SearchCounts &counts);
     // Outside a loop: processes events. Inside: writes the waiting texts,
@@ -73,13 +76,14 @@ public:
 
     // A long loop begins or ends; loops nest. The end of the outermost puts
     // what waits on the screen: at once after a search, with the next frame
-    // after the deduction loop (its texts are written at once). A search's
-    // progress is shown from its beginning to its end.
+    // after the deduction loop (its texts wait as long; writeTexts writes
+    // them sooner). A search's progress is shown from its beginning to its end.
     void beginLoop(bool search);
     void endLoop(bool search);
     bool loopRunning() const { return loops_ > 0; }
 
-    // Writes the board and candidate texts that wait, nothing else.
+    // Writes the board and candidate texts that wait, nothing else: for
+    // whoever reads the grids' texts.
     void writeTexts();
     // Puts everything that waits on the screen now, in one picture.
     void presentNow();
@@ -112,7 +116,7 @@ private:
     std::int64_t searchStart_ = 0;
     // What waits for the screen.
     std::optional<TJapanBoard> board_;
-    std::optional<CandidateTable> candidates_;
+    const CandidateTable *candidates_ = nullptr;
     std::optional<Status> status_;
     std::optional<SearchCounts> progress_;
 };

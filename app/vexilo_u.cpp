@@ -365,7 +365,17 @@ void TForm1::RefreshStatus() { vexilo::RefreshStatus(unit, *this); }
 
 void TForm1::ShowStatus(const LineStatus &lines, const BoxProducts &boxes) { pacer_->showStatus(lines, boxes); }
 
-void TForm1::ShowCandidates(const CandidateTable &candidates) { pacer_->showCandidates(candidates); }
+void TForm1::ShowCandidates(const CandidateTable &candidates)
+{
+    // The pacer reads the table later: the unit's own lives for the whole run,
+    // any other is copied first.
+    if (&candidates == &unit.Candidates) {
+        pacer_->showCandidates(unit.Candidates);
+    } else {
+        candidatesGiven_ = candidates;
+        pacer_->showCandidates(candidatesGiven_);
+    }
+}
 
 void TForm1::SearchProgress(const SearchCounts &counts) { pacer_->searchProgress(counts); }
 
@@ -412,9 +422,13 @@ void TForm1::writeStatus(const LineStatus &lines, const BoxProducts &boxes)
 
 void TForm1::writeCandidates(const CandidateTable &candidates)
 {
-    for (int c = 1; c <= 9; ++c)
-        for (int r = 1; r <= 9; ++r)
-            kandi->setCellText(c, r, QString::fromLatin1(candidates(c, r).view()));
+    for (int c = 1; c <= 9; ++c) {
+        for (int r = 1; r <= 9; ++r) {
+            const std::string_view entry = candidates(c, r).view();
+            if (kandi->cellText(c, r) != QLatin1StringView(entry.data(), static_cast<qsizetype>(entry.size())))
+                kandi->setCellText(c, r, QString::fromLatin1(entry));
+        }
+    }
 }
 
 void TForm1::writeProgress(const QString &text)

@@ -177,5 +177,6 @@ private:
     // Box colours the board grid shows: a box whose colour changes is repainted.
     std::array<bool, 9> boxPaintedComplete_{};
     std::unique_ptr<vexilo::ui::Pacer> pacer_;
+    vexilo::CandidateTable candidatesGiven_;  // a table other than the unit's, as last given
     bool closeRequested_ = false;  // the window was closed while a loop ran
 };

@@ -132,10 +132,12 @@ private slots:
         QCOMPARE(screen_.take(), QStringLiteral("PE"));
         TJapanBoard seenByHandler;
         screen_.onEvents = [&] { seenByHandler = screen_.board_; };
+        CandidateTable table;  // read when the texts are written, not copied before
         for (int i = 1; i <= 3; ++i) {
             pacer_->showBoard(BoardWith(i));
             pacer_->showStatus(LineStatus{}, BoxesWith(i));
-            pacer_->showCandidates(CandidateTable{});
+            table(1, 1).append(static_cast<char>('0' + i));
+            pacer_->showCandidates(table);
         }
         QCOMPARE(screen_.take(), QString());
         QVERIFY(pacer_->framePending());
@@ -143,6 +145,7 @@ private slots:
         pacer_->processEvents();
         QCOMPARE(screen_.take(), QStringLiteral("BCE"));
         QCOMPARE(seenByHandler, BoardWith(3));
+        QCOMPARE(screen_.candidates_(1, 1).view(), std::string_view("123"));
         time_ += kFrame;
         pacer_->processEvents();
         QCOMPARE(screen_.take(), QStringLiteral("SPE"));
@@ -210,7 +213,7 @@ private slots:
         QVERIFY(!screen_.held);
     }
 
-    void deductionEndsWithTextsNowAndThePictureWithTheNextFrame()
+    void deductionEndsWithThePictureOfTheNextFrame()
     {
         pacer_->presentNow();
         screen_.take();
@@ -218,12 +221,27 @@ private slots:
         pacer_->showBoard(BoardWith(4));
         pacer_->showStatus(LineStatus{}, BoxesWith(4));
         pacer_->endLoop(false);
-        QCOMPARE(screen_.take(), QStringLiteral("BS"));  // readable at once, shown with the frame
+        QCOMPARE(screen_.take(), QString());  // all waits for the frame
         QVERIFY(pacer_->framePending());
+        pacer_->writeTexts();  // as a reader of the grid does
+        QCOMPARE(screen_.take(), QStringLiteral("B"));
         time_ += kFrame;
         QTRY_VERIFY(!pacer_->framePending());
-        QCOMPARE(screen_.take(), QStringLiteral("P"));
+        QCOMPARE(screen_.take(), QStringLiteral("SP"));
+        QCOMPARE(screen_.board_, BoardWith(4));
         QVERIFY(!screen_.held);
+    }
+
+    // After a loop, what is given outside one replaces what still waits.
+    void aBoardGivenAfterTheLoopReplacesTheWaitingOne()
+    {
+        pacer_->beginLoop(false);
+        pacer_->showBoard(BoardWith(4));
+        pacer_->endLoop(false);
+        pacer_->showBoard(BoardWith(6));
+        time_ += kFrame;
+        pacer_->presentNow();
+        QCOMPARE(screen_.board_, BoardWith(6));
     }
 
     void nestedLoopsEndWithTheOutermost()
