@@ -20,7 +20,7 @@
 // positions, with the ratios and their targets: >= 2x on the same clock, >= 4x
 // against the model on the steady clock.
 //
-// Run: build-dir/bench/bench_solve
+// Run: build-dir/bench/bench_solve    (with --benchmark_filter, only the chosen ones)
 
 #include "board/display.h"
 #include "board/status.h"
@@ -370,13 +370,18 @@ bool CompareWithModel()
 
 int main(int argc, char **argv)
 {
+    // A run of chosen benchmarks (--benchmark_filter) leaves out the comparison.
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i)
+        chosen = chosen || std::string(argv[i]).starts_with("--benchmark_filter");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     vexilo::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
-    vexilo::CompareWithModel();
+    if (!chosen)
+        vexilo::CompareWithModel();
     benchmark::Shutdown();
     return 0;
 }
