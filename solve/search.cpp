@@ -30,15 +30,10 @@ constexpr std::array<std::array<BoxPlace, 9>, 9> kBoxPlaces = [] {
     return places;
 }();
 
-// The digit a draw from the entry gives: its character at position k when that
-// is '1'..'9', otherwise 0. Nothing is drawn from an empty entry.
-template <typename R>
-int DrawCandidate(const CandidateString &entry, R &random)
+// The digit a candidate character stands for; 0 for any other character.
+constexpr int DigitOf(char ch)
 {
-    if (entry.empty())
-        return 0;
-    const std::uint32_t k = random.Next(static_cast<std::uint32_t>(entry.size()));
-    const int digit = entry[k] - '0';
+    const int digit = ch - '0';
     return digit >= 1 && digit <= 9 ? digit : 0;
 }
 
@@ -81,9 +76,8 @@ bool VisitBox(TJapanBoard &board, FillMasks &masks, const CandidateTable &candid
         const CandidateString &entry = candidates.cells[at.cell];
         if (entry.empty())
             continue;  // nothing drawn
-        const std::uint32_t k = random.Next(static_cast<std::uint32_t>(entry.size()));
-        const int digit = entry[k] - '0';
-        const unsigned bit = static_cast<unsigned>(digit - 1) < 9u ? 1u << digit : 0u;
+        const int digit = DigitOf(entry[random.Next(static_cast<std::uint32_t>(entry.size()))]);
+        const unsigned bit = digit != 0 ? 1u << digit : 0u;
         const unsigned taken = masks.boxes[box] | masks.columns[at.column] | masks.rows[at.row];
         const unsigned fits = bit & ~taken;  // the digit's bit when it is kept, else 0
         const unsigned kept = fits != 0 ? 1u : 0u;
@@ -155,7 +149,10 @@ void SearchLoop(UnitData &unit, SearchHost &host, R &random, const bool &stopSea
 
 int RandomCandidate(const UnitData &unit, Random &random, int column, int row)
 {
-    return DrawCandidate(unit.Candidates(column, row), random);
+    const CandidateString &entry = unit.Candidates(column, row);
+    if (entry.empty())
+        return 0;  // nothing drawn
+    return DigitOf(entry[random.Next(static_cast<std::uint32_t>(entry.size()))]);
 }
 
 bool PlaceIfFreeInLines(TJapanBoard &board, int column, int row, int digit)
