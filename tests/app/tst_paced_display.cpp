@@ -49,6 +49,11 @@ private:
 // The window with a hook after every event processing of a long loop.
 class HookedForm : public TForm1 {
 public:
+    void ShowBoard(const TJapanBoard &board) override
+    {
+        TForm1::ShowBoard(board);
+        lastShown = board;
+    }
     void ProcessEvents() override
     {
         TForm1::ProcessEvents();
@@ -58,6 +63,7 @@ public:
     }
     int processed = 0;
     std::function<void(int)> afterEvents;
+    TJapanBoard lastShown;
 };
 
 // While the test renders the window itself (QWidget::grab), whose paints are
@@ -181,6 +187,42 @@ private slots:
         QVERIFY(currentAtEveryFrame);
         QVERIFY(screenIsCurrent());
         QCOMPARE(unit.Board, unit.SavedBoard);
+    }
+
+    // Events are processed at most once a millisecond, and the grid's texts
+    // wait until then: a click into the grid posted during the search reads
+    // the board of the iteration in whose event processing it runs.
+    void clickDuringTheSearchReadsTheBoardOfItsIteration()
+    {
+        prepareEndlessSearch();
+        const QPoint cell = form_->setka->cellRect(4, 4).center();
+        const QPoint global = form_->setka->mapToGlobal(cell);
+        int clickedAt = 0;
+        bool sameBoard = false;
+        // After the window's own handler, which has read the grid into Board.
+        connect(form_->setka, &ui::StringGrid::clicked, this, [&] {
+            clickedAt = form_->processed + 1;  // inside this iteration's event processing
+            sameBoard = unit.Board == form_->lastShown;
+        });
+        form_->afterEvents = [&](int iteration) {
+            if (iteration == 3) {
+                // Handled at the next iteration whose events are processed:
+                // time stands still until iteration 6.
+                QCoreApplication::postEvent(form_->setka,
+                                            new QMouseEvent(QEvent::MouseButtonPress, QPointF(cell), QPointF(global),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                QCoreApplication::postEvent(form_->setka,
+                                            new QMouseEvent(QEvent::MouseButtonRelease, QPointF(cell), QPointF(global),
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            }
+            if (iteration == 5)
+                time_ += 2 * kMillisecond;
+            if (iteration == 10)
+                form_->Button5->click();
+        };
+        form_->Button4Click(form_->Button4);
+        QCOMPARE(clickedAt, 6);
+        QVERIFY(sameBoard);
     }
 
     void changesWaitNoLongerThanAFrame()
