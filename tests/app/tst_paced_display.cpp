@@ -190,39 +190,57 @@ private slots:
     }
 
     // Events are processed at most once a millisecond, and the grid's texts
-    // wait until then: a click into the grid posted during the search reads
-    // the board of the iteration in whose event processing it runs.
-    void clickDuringTheSearchReadsTheBoardOfItsIteration()
+    // wait until then: whatever runs in the event processing of an iteration,
+    // a queued call or a click into the grid, finds the grid showing the board
+    // of that iteration's start.
+    void handlersFindTheBoardOfTheirIteration()
     {
         prepareEndlessSearch();
         const QPoint cell = form_->setka->cellRect(4, 4).center();
         const QPoint global = form_->setka->mapToGlobal(cell);
-        int clickedAt = 0;
-        bool sameBoard = false;
-        // After the window's own handler, which has read the grid into Board.
+        int ranAt = 0, clickedAt = 0;
+        bool gridShowsIt = false, boardReadIt = false, boardMoved = false;
+        // After the window's own click handler, which has read the grid into Board.
         connect(form_->setka, &ui::StringGrid::clicked, this, [&] {
             clickedAt = form_->processed + 1;  // inside this iteration's event processing
-            sameBoard = unit.Board == form_->lastShown;
+            boardReadIt = unit.Board == form_->lastShown;
         });
         form_->afterEvents = [&](int iteration) {
-            if (iteration == 3) {
-                // Handled at the next iteration whose events are processed:
-                // time stands still until iteration 6.
+            if (iteration == 1) {
+                // The first iteration processed events (and put its board on
+                // the screen); time then moves on a little, so the next
+                // iteration processes events, with the board one pass later.
+                QMetaObject::invokeMethod(
+                    this,
+                    [&] {
+                        ranAt = form_->processed + 1;
+                        boardMoved = form_->lastShown != unit.SavedBoard;
+                        gridShowsIt = true;
+                        for (int c = 1; c <= 9; ++c)
+                            for (int r = 1; r <= 9; ++r) {
+                                const std::int32_t v = form_->lastShown(c, r);
+                                gridShowsIt = gridShowsIt && form_->setka->cellText(c - 1, r - 1) ==
+                                                                 (v < 1 ? QString() : QString::number(v));
+                            }
+                    },
+                    Qt::QueuedConnection);
                 QCoreApplication::postEvent(form_->setka,
                                             new QMouseEvent(QEvent::MouseButtonPress, QPointF(cell), QPointF(global),
                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
                 QCoreApplication::postEvent(form_->setka,
                                             new QMouseEvent(QEvent::MouseButtonRelease, QPointF(cell), QPointF(global),
                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+                time_ += 2 * kMillisecond;
             }
             if (iteration == 5)
-                time_ += 2 * kMillisecond;
-            if (iteration == 10)
                 form_->Button5->click();
         };
         form_->Button4Click(form_->Button4);
-        QCOMPARE(clickedAt, 6);
-        QVERIFY(sameBoard);
+        QCOMPARE(ranAt, 2);
+        QVERIFY(boardMoved);  // a board the screen has not shown yet
+        QVERIFY(gridShowsIt);
+        QCOMPARE(clickedAt, 2);
+        QVERIFY(boardReadIt);
     }
 
     void changesWaitNoLongerThanAFrame()
