@@ -169,7 +169,13 @@ TForm1::TForm1(QWidget *parent)
     FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The grids outlive the pacer (children go with the widget): nothing of
+    // theirs reaches it any more.
+    for (StringGrid *grid : {setka, kandi})
+        disconnect(grid, nullptr, this, nullptr);
+}
 
 void TForm1::buildControls()
 {

@@ -59,8 +59,9 @@ click "$window" "${erase[@]}"
 settle "$window"
 click "$window" "${think[@]}"
 xdotool mousemove --window "$window" "${stop[@]}" || fail "xdotool could not point at the stop button"
-wait_window "$program_pid" popup vexilo 15 "the stop button's tip during the search"
-tip=$found_window
+# The tip is a pop-up window of the program, whatever its name.
+tip_shown() { tip=$(windows_of "$program_pid" | awk '$2 == "popup" { print $1; exit }') && [[ -n $tip ]]; }
+wait_for 15 "the stop button's tip during the search" tip_shown
 tip_hash() { xwd -id "$tip" -silent | md5sum | cut -d' ' -f1; }
 first=$(tip_hash)
 tip_moves() { second=$(tip_hash) && [[ $second != "$first" ]]; }
