@@ -4,10 +4,12 @@
 #include "app/layout.h"
 #include "board/cell_text.h"
 #include "board/errors.h"
-#include "solve/clock_random.h"
+#include "board/clock_random.h"
+#include "board/status.h"
 #include "storage/database.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <chrono>
@@ -42,18 +45,6 @@ public:
             .count();
     }
 };
-
-// How often a search's progress is written: a few times a second.
-constexpr std::int64_t kProgressInterval = 250'000'000;
-
-// A count with its thousands set apart by spaces: 1 234 567.
-QString Grouped(std::uint64_t value)
-{
-    QString digits = QString::number(value);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u' ');
-    return digits;
-}
 
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -154,8 +145,7 @@ void TForm1::runGuarded(const std::function<void()> &handler) { guarded(handler)
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      random_(std::make_unique<ClockRandom>()),
-      frameClock_(std::make_unique<SteadyFrameClock>())
+      random_(std::make_unique<ClockRandom>())
 {
     InstallFontSubstitutions();
     setObjectName(QStringLiteral("Form1"));
@@ -173,18 +163,10 @@ TForm1::TForm1(QWidget *parent)
 
     const QScreen *primary = QGuiApplication::primaryScreen();
     const qreal rate = primary != nullptr && primary->refreshRate() >= 1.0 ? primary->refreshRate() : 60.0;
-    frameInterval_ = static_cast<std::int64_t>(1e9 / rate);
-    frameTimer_ = new QTimer(this);
-    frameTimer_->setSingleShot(true);
-    frameTimer_->setTimerType(Qt::PreciseTimer);
-    connect(frameTimer_, &QTimer::timeout, this, [this] {
-        if (frameDue())
-            presentNow();
-        else
-            requestFrame();
-    });
+    pacer_ = std::make_unique<Pacer>(static_cast<PacedScreen &>(*this), std::make_unique<SteadyFrameClock>(),
+                                     static_cast<std::int64_t>(1e9 / rate));
     for (StringGrid *grid : {setka, kandi})
-        connect(grid, &StringGrid::repaintWanted, this, [this] { requestFrame(); });
+        connect(grid, &StringGrid::repaintWanted, this, [this] { pacer_->requestFrame(); });
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -193,7 +175,13 @@ TForm1::TForm1(QWidget *parent)
     FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The grids outlive the pacer (children go with the widget): nothing of
+    // theirs reaches it any more.
+    for (StringGrid *grid : {setka, kandi})
+        disconnect(grid, nullptr, this, nullptr);
+}
 
 void TForm1::buildControls()
 {
@@ -375,6 +363,8 @@ void TForm1::FormCreate(QObject *)
 
 void TForm1::ReadBoardFromGrid(StringGrid *grid)
 {
+    if (grid == setka)
+        pacer_->writeTexts();  // the grid as the last display step left it
     GridTexts texts;
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r)
@@ -382,163 +372,106 @@ void TForm1::ReadBoardFromGrid(StringGrid *grid)
     ReadBoardFromTexts(texts, unit.Board);
 }
 
-void TForm1::ShowBoard(const TJapanBoard &board)
+void TForm1::ShowBoard(const TJapanBoard &board) { pacer_->showBoard(board); }
+
+void TForm1::ClearBoard() { vexilo::ClearBoard(unit); }
+
+void TForm1::RefreshStatus() { vexilo::RefreshStatus(unit, *this); }
+
+void TForm1::ShowStatus(const LineStatus &lines, const BoxProducts &boxes) { pacer_->showStatus(lines, boxes); }
+
+void TForm1::ShowCandidates(const CandidateTable &candidates)
 {
-    const TJapanBoard copy = board;
-    // While nobody else has written the grid, the cells whose value did not
-    // change already hold their text.
-    const bool known = setka->textsVersion() == shownVersion_;
-    if (known && copy == shownBoard_)
-        return;
+    // The pacer reads the table later: the unit's own lives for the whole run,
+    // any other is copied first.
+    if (&candidates == &unit.Candidates) {
+        pacer_->showCandidates(unit.Candidates);
+    } else {
+        candidatesGiven_ = candidates;
+        pacer_->showCandidates(candidatesGiven_);
+    }
+}
+
+void TForm1::SearchProgress(const SearchCounts &counts) { pacer_->searchProgress(counts); }
+
+void TForm1::ProcessEvents() { pacer_->processEvents(); }
+
+TForm1::LongLoop::LongLoop(TForm1 &form, Kind kind) : form_(form), kind_(kind)
+{
+    form_.pacer_->beginLoop(kind_ == Kind::Search);
+}
+
+TForm1::LongLoop::~LongLoop() { form_.pacer_->endLoop(kind_ == Kind::Search); }
+
+// ---- the pacer's screen
+
+void TForm1::writeBoard(const TJapanBoard &board)
+{
+    // The grid repaints only the cells whose text changes.
     for (int c = 1; c <= 9; ++c) {
         for (int r = 1; r <= 9; ++r) {
-            const std::int32_t v = copy(c, r);
-            if (known && v == shownBoard_(c, r))
-                continue;
+            const std::int32_t v = board(c, r);
             if (v <= 9)
                 setka->setCellText(c - 1, r - 1, v < 1 ? DigitText(0) : DigitText(v));
             else
                 setka->setCellText(c - 1, r - 1, QString::fromStdString(CellText(v)));
         }
     }
-    shownBoard_ = copy;
-    shownVersion_ = setka->textsVersion();
 }
 
-void TForm1::ClearBoard() { vexilo::ClearBoard(unit); }
-
-void TForm1::RefreshStatus() { vexilo::RefreshStatus(unit, *this); }
-
-void TForm1::ShowStatus(const LineStatus &lines, const BoxProducts &boxes)
+void TForm1::writeStatus(const LineStatus &lines, const BoxProducts &boxes)
 {
-    pendingLines_ = lines;
-    pendingBoxes_ = boxes;
-    if (!loopRunning()) {
-        // The tabs take their colours now and paint at the next event
-        // processing; the grid repaints what changed before returning.
-        applyStatus();
-        setka->repaintNow();
-        return;
-    }
-    // Inside a long loop only the latest state matters: a picture when a
-    // frame is due, otherwise the state waits for the next one.
-    if (frameDue())
-        presentNow();
-    else
-        requestFrame();
-}
-
-void TForm1::applyStatus()
-{
-    if (candidatesPending_) {
-        candidatesPending_ = false;
-        writeCandidates(pendingCandidates_);
-    }
-    if (pendingLines_) {
-        ColourRowIndicators(*pendingLines_);
-        ColourColumnIndicators(*pendingLines_);
-        pendingLines_.reset();
-    }
-    if (pendingBoxes_) {
-        // The cell painter reads BoxProduct; the boxes whose colour changed
-        // are the grid's to repaint.
-        for (int box = 1; box <= 9; ++box) {
-            const bool complete = (*pendingBoxes_)[box] == kCompleteProduct;
-            auto &painted = boxPaintedComplete_[static_cast<std::size_t>(box - 1)];
-            if (complete != painted) {
-                painted = complete;
-                const int c0 = BoxFirstColumn(box) - 1;
-                const int r0 = BoxFirstRow(box) - 1;
-                setka->invalidateCells(QRect(c0, r0, 3, 3));
-            }
+    ColourRowIndicators(lines);
+    ColourColumnIndicators(lines);
+    // The cell painter reads BoxProduct; the boxes whose colour changed are
+    // the grid's to repaint.
+    for (int box = 1; box <= 9; ++box) {
+        const bool complete = boxes[box] == kCompleteProduct;
+        auto &painted = boxPaintedComplete_[static_cast<std::size_t>(box - 1)];
+        if (complete != painted) {
+            painted = complete;
+            setka->invalidateCells(QRect(BoxFirstColumn(box) - 1, BoxFirstRow(box) - 1, 3, 3));
         }
-        pendingBoxes_.reset();
     }
 }
 
-bool TForm1::framePending() const { return frameTimer_->isActive(); }
-
-bool TForm1::frameDue() const { return !framed_ || frameClock_->now() - lastFrame_ >= frameInterval_; }
-
-void TForm1::requestFrame()
+void TForm1::writeCandidates(const CandidateTable &candidates)
 {
-    if (frameTimer_->isActive())
-        return;
-    const std::int64_t left =
-        framed_ ? std::max<std::int64_t>(0, frameInterval_ - (frameClock_->now() - lastFrame_)) : 0;
-    frameTimer_->start(static_cast<int>((left + 999'999) / 1'000'000));
+    for (int c = 1; c <= 9; ++c) {
+        for (int r = 1; r <= 9; ++r) {
+            const std::string_view entry = candidates(c, r).view();
+            if (kandi->cellText(c, r) != QLatin1StringView(entry.data(), static_cast<qsizetype>(entry.size())))
+                kandi->setCellText(c, r, QString::fromLatin1(entry));
+        }
+    }
 }
 
-void TForm1::presentNow()
+void TForm1::writeProgress(const QString &text)
 {
-    lastFrame_ = frameClock_->now();
-    framed_ = true;
-    applyStatus();
+    Button5->setToolTip(text);
+    // A tip on show follows the progress; the end of a search takes it away.
+    if (QToolTip::isVisible() && Button5->underMouse())
+        QToolTip::showText(QCursor::pos(), text, Button5);
+}
+
+void TForm1::repaintBoard() { setka->repaintNow(); }
+
+void TForm1::present()
+{
     // Every change goes to the window's repaint manager, which then paints
     // them all in one pass and puts them on the screen at once.
     setka->scheduleRepaint();
     kandi->scheduleRepaint();
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
-    frameTimer_->stop();  // asked for again by what the picture took in
-    if (!loopRunning()) {
-        setka->holdRepaints(false);
-        kandi->holdRepaints(false);
-    }
 }
 
-TForm1::LongLoop::LongLoop(TForm1 &form, Kind kind) : form_(form), kind_(kind)
+void TForm1::holdRepaints(bool hold)
 {
-    if (form_.loopDepth_++ == 0) {
-        form_.setka->holdRepaints(true);
-        form_.kandi->holdRepaints(true);
-    }
-    if (kind_ == Kind::Search && form_.searchDepth_++ == 0) {
-        form_.searchStart_ = form_.frameClock_->now();
-        form_.lastProgress_ = form_.searchStart_;
-    }
+    setka->holdRepaints(hold);
+    kandi->holdRepaints(hold);
 }
 
-TForm1::LongLoop::~LongLoop()
-{
-    if (kind_ == Kind::Search && --form_.searchDepth_ == 0)
-        form_.StatusBar1->clearMessage();
-    // The last state of the loop reaches the widgets now. The end of a search
-    // (the user waits for its answer) is on the screen at once; the deduction
-    // loop hands over to the search command, so its last board waits for the
-    // next frame.
-    if (--form_.loopDepth_ == 0) {
-        form_.applyStatus();
-        if (kind_ == Kind::Search || form_.frameDue())
-            form_.presentNow();
-        else
-            form_.requestFrame();
-    }
-}
-
-void TForm1::SearchProgress(const SearchCounts &counts)
-{
-    if (searchDepth_ == 0)
-        return;
-    const std::int64_t now = frameClock_->now();
-    if (now - lastProgress_ < kProgressInterval)
-        return;
-    lastProgress_ = now;
-    StatusBar1->showMessage(ProgressText(counts, now - searchStart_));
-}
-
-QString TForm1::ProgressText(const SearchCounts &counts, std::int64_t elapsedNanoseconds)
-{
-    const std::int64_t seconds = elapsedNanoseconds / 1'000'000'000;
-    const QString time = seconds >= 3600 ? QStringLiteral("%1:%2:%3")
-                                               .arg(seconds / 3600)
-                                               .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                                               .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                                         : QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    const double elapsed = static_cast<double>(std::max<std::int64_t>(elapsedNanoseconds, 1'000'000)) / 1e9;
-    const auto rate = static_cast<std::uint64_t>(static_cast<double>(counts.iterations) / elapsed + 0.5);
-    return QStringLiteral("Попыток: %1    Итераций: %2    Время: %3    Скорость: %4 в секунду")
-        .arg(Grouped(counts.attempts), Grouped(counts.iterations), time, Grouped(rate));
-}
+void TForm1::processEvents() { QCoreApplication::processEvents(); }
 
 void TForm1::ColourRowIndicators(const LineStatus &lines)
 {
@@ -557,35 +490,6 @@ void TForm1::ColourColumnIndicators(const LineStatus &lines)
         pd[i]->setColour(colour);
     }
 }
-
-void TForm1::ShowCandidates(const CandidateTable &candidates)
-{
-    if (!loopRunning()) {
-        writeCandidates(candidates);
-        return;
-    }
-    // Inside a long loop the table reaches the grid with the next picture.
-    pendingCandidates_ = candidates;
-    candidatesPending_ = true;
-    requestFrame();
-}
-
-void TForm1::writeCandidates(const CandidateTable &candidates)
-{
-    // Only what changed: the candidate grid holds what this last wrote.
-    for (int c = 1; c <= 9; ++c) {
-        for (int r = 1; r <= 9; ++r) {
-            const CandidateString &entry = candidates(c, r);
-            CandidateString &shown = shownCandidates_(c, r);
-            if (entry == shown)
-                continue;
-            shown = entry;
-            kandi->setCellText(c, r, QString::fromLatin1(entry.view()));
-        }
-    }
-}
-
-void TForm1::ProcessEvents() { QCoreApplication::processEvents(); }
 
 // ---- the board grid
 
@@ -626,11 +530,7 @@ void TForm1::setRandom(std::unique_ptr<Random> random) { random_ = std::move(ran
 
 void TForm1::setDatabaseFile(std::optional<std::filesystem::path> file) { databaseFile_ = std::move(file); }
 
-void TForm1::setFrameClock(std::unique_ptr<vexilo_u::FrameClock> clock)
-{
-    frameClock_ = std::move(clock);
-    framed_ = false;
-}
+void TForm1::setFrameClock(std::unique_ptr<vexilo_u::FrameClock> clock) { pacer_->setClock(std::move(clock)); }
 
 std::filesystem::path TForm1::databaseFile() const { return databaseFile_ ? *databaseFile_ : DatabasePath(); }
 

@@ -2,12 +2,13 @@
 // The window unit: the main window TForm1 with every event handler, and the
 // unit-level data it works on.
 
+#include "app/pacer.h"
 #include "app/widgets/controls.h"
 #include "app/widgets/string_grid.h"
 #include "board/board.h"
 #include "board/display.h"
 #include "board/history.h"
-#include "solve/random.h"
+#include "board/random.h"
 #include "solve/search.h"
 #include "storage/database.h"
 
@@ -36,16 +37,11 @@ namespace vexilo_u {
 extern vexilo::UnitData unit;
 
 // The clock that paces the screen during the long loops; tests give their own.
-class FrameClock {
-public:
-    virtual ~FrameClock() = default;
-    // Monotonic time in nanoseconds.
-    virtual std::int64_t now() const = 0;
-};
+using FrameClock = vexilo::ui::FrameClock;
 
 }  // namespace vexilo_u
 
-class TForm1 : public QWidget, public vexilo::SearchHost {
+class TForm1 : public QWidget, public vexilo::SearchHost, private vexilo::ui::PacedScreen {
     Q_OBJECT
 
 public:
@@ -95,9 +91,10 @@ public:
     void NextRClick(QObject *Sender);
     void Timer1Timer(QObject *Sender);
 
-    // The display seam, used by the long operations. While a long loop runs,
-    // the board grid, the tabs and the candidate grid reach the screen at most
-    // once a frame, always with the latest state; otherwise ShowStatus
+    // The display seam, used by the long operations, paced (see Pacer): while
+    // a long loop runs the board grid, the tabs and the candidate grid reach
+    // the screen at most once a frame, always with the latest state, and
+    // events are processed at most once a millisecond; otherwise ShowStatus
     // repaints the board grid before returning.
     void ShowBoard(const vexilo::TJapanBoard &board) override;
     void ShowStatus(const vexilo::LineStatus &lines, const vexilo::BoxProducts &boxes) override;
@@ -110,7 +107,8 @@ public:
     // search) runs. While any does, the display is paced to the screen's frames.
     // What the outermost leaves waiting reaches the screen at once when it is a
     // search, and with the next frame when it is the deduction loop. A search
-    // shows its progress in StatusBar1 until it ends.
+    // shows its progress as the tool tip of the stop button Button5 until it
+    // ends; the button's own tip (none) comes back then.
     class LongLoop {
     public:
         enum class Kind { Deduction, Search };
@@ -126,14 +124,13 @@ public:
 
     // Puts everything the display seam has changed on the screen now: the
     // board grid, the tabs and the candidate grid in one synchronous repaint.
-    void presentNow();
+    void presentNow() { pacer_->presentNow(); }
     // The time between two pictures during a long loop: one frame of the
     // screen (60 a second when its refresh rate is unknown), in nanoseconds.
-    std::int64_t frameInterval() const { return frameInterval_; }
+    std::int64_t frameInterval() const { return pacer_->frameInterval(); }
     // True while changes wait for the next frame.
-    bool framePending() const;
-    // The progress text of a search: attempts, iterations, elapsed time, rate.
-    static QString ProgressText(const vexilo::SearchCounts &counts, std::int64_t elapsedNanoseconds);
+    bool framePending() const { return pacer_->framePending(); }
+    vexilo::ui::Pacer &pacer() { return *pacer_; }
 
     // Operations of the window on the unit data.
     void ReadBoardFromGrid(vexilo::ui::StringGrid *grid);
@@ -162,9 +159,9 @@ public:
     void setDatabaseFileOps(vexilo::DatabaseFileOps *ops) { databaseOps_ = ops; }
     vexilo::DatabaseFileOps &databaseFileOps() const;
     // True while the deduction loop or the search runs.
-    bool loopRunning() const { return loopDepth_ > 0; }
+    bool loopRunning() const { return pacer_->loopRunning(); }
     // True while a search runs and nothing has stopped it yet.
-    bool searchRunning() const { return searchDepth_ > 0 && !StopSearch; }
+    bool searchRunning() const { return pacer_->searchRunning() && !StopSearch; }
 
     // ---- The assistant (vexilo_u_assist.cpp): the board grid's right-click
     // menu, its keys, the clipboard, undo and redo, drops. Reached only by
@@ -208,13 +205,15 @@ private:
     void setSolvingGroupEnabled(bool enabled);
     void setBrowserVisible(bool visible);
     void showMatch();
-    // The tab colours and box colours given by the last ShowStatus, and the
-    // last candidate table, to the widgets.
-    void applyStatus();
-    void writeCandidates(const vexilo::CandidateTable &candidates);
-    // Asks for a picture when the current frame is over, unless one is asked for already.
-    void requestFrame();
-    bool frameDue() const;
+    // The pacer's screen: the widgets.
+    void writeBoard(const vexilo::TJapanBoard &board) override;
+    void writeCandidates(const vexilo::CandidateTable &candidates) override;
+    void writeStatus(const vexilo::LineStatus &lines, const vexilo::BoxProducts &boxes) override;
+    void writeProgress(const QString &text) override;
+    void repaintBoard() override;
+    void present() override;
+    void holdRepaints(bool hold) override;
+    void processEvents() override;
     // Runs a handler; an error escaping it ends the command and is shown in the error box.
     template <typename F>
     void guarded(F &&handler);
@@ -223,27 +222,10 @@ private:
     std::unique_ptr<vexilo::Random> random_;
     std::optional<std::filesystem::path> databaseFile_;
     vexilo::DatabaseFileOps *databaseOps_ = nullptr;
-    std::array<bool, 9> boxPaintedComplete_{};  // box colours the board grid shows
-    int loopDepth_ = 0;        // nesting of the long loops
-    // Pacing: what the last ShowStatus gave, not yet handed to the widgets.
-    std::optional<vexilo::LineStatus> pendingLines_;
-    std::optional<vexilo::BoxProducts> pendingBoxes_;
-    vexilo::CandidateTable shownCandidates_;  // what the candidate grid holds
-    vexilo::CandidateTable pendingCandidates_;  // the last table given during a loop
-    bool candidatesPending_ = false;
-    // The board ShowBoard last wrote, and the grid's texts version right after:
-    // while the version is unchanged the grid still shows exactly that board.
-    vexilo::TJapanBoard shownBoard_;
-    quint64 shownVersion_ = ~quint64{0};
-    std::unique_ptr<vexilo_u::FrameClock> frameClock_;
-    std::int64_t frameInterval_ = 0;
-    std::int64_t lastFrame_ = 0;
-    bool framed_ = false;           // lastFrame_ holds a time
-    QTimer *frameTimer_ = nullptr;  // the next picture, when the loop does not come back in time
-    // Progress of the running search.
-    int searchDepth_ = 0;
-    std::int64_t searchStart_ = 0;
-    std::int64_t lastProgress_ = 0;
+    // Box colours the board grid shows: a box whose colour changes is repainted.
+    std::array<bool, 9> boxPaintedComplete_{};
+    std::unique_ptr<vexilo::ui::Pacer> pacer_;
+    vexilo::CandidateTable candidatesGiven_;  // a table other than the unit's, as last given
     bool closeRequested_ = false;  // the window was closed while a loop ran
 
     // The assistant.

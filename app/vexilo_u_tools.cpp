@@ -2,6 +2,7 @@
 
 #include "app/vexilo_u.h"
 #include "solve/search.h"
+#include "tools/fill.h"
 #include "tools/shift.h"
 
 using vexilo_u::unit;

@@ -11,7 +11,9 @@
 //       full window against core only.
 //
 // Each figure is taken in alternating rounds and the median kept, since the
-// machine is shared. Prints the ratios with their targets.
+// machine is shared; the rates are by the CPU time of the program's thread
+// (the X server's share is its own), with wall-clock rates beside them.
+// Prints the ratios with their targets.
 //
 //   scripts/bench-display.sh       (Xvfb, then offscreen)
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_display
@@ -19,7 +21,7 @@
 #include "app/dialogs.h"
 #include "app/vexilo_u.h"
 #include "exposure.h"
-#include "solve/clock_random.h"
+#include "board/clock_random.h"
 #include "solve/deduction.h"
 #include "solve/search.h"
 #include "puzzles.h"
@@ -33,6 +35,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <ctime>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -91,19 +94,42 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
-template <typename F>
-double MicrosecondsPer(int count, F &&f)
+double ThreadCpuMicroseconds()
 {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / count;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
-double Median(std::vector<double> values)
+// CPU and wall-clock microseconds per item.
+struct Cost {
+    double cpu;
+    double wall;
+};
+
+template <typename F>
+Cost MicrosecondsPer(int count, F &&f)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const auto start = Clock::now();
+    const double cpuStart = ThreadCpuMicroseconds();
+    f();
+    const double cpu = ThreadCpuMicroseconds() - cpuStart;
+    return {cpu / count, std::chrono::duration<double, std::micro>(Clock::now() - start).count() / count};
 }
+
+// Medians of the CPU and of the wall-clock costs.
+Cost Median(const std::vector<Cost> &costs)
+{
+    std::vector<double> cpu, wall;
+    for (const Cost &c : costs) {
+        cpu.push_back(c.cpu);
+        wall.push_back(c.wall);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    return {cpu[cpu.size() / 2], wall[wall.size() / 2]};
+}
+
 
 // Deduction as far as it goes, then one empty cell without candidates, so the
 // search fills and restarts for ever instead of finishing. Returns the number
@@ -126,7 +152,7 @@ int PrepareStalledSearch(const char *puzzle)
 
 // Microseconds per search iteration from the prepared board; with the window
 // the loop runs as the search command runs it, paced.
-double SearchIteration(SearchHost &host, TForm1 *form, int iterations)
+Cost SearchIteration(SearchHost &host, TForm1 *form, int iterations)
 {
     unit.Board = unit.SavedBoard;
     std::optional<TForm1::LongLoop> running;
@@ -140,7 +166,7 @@ double SearchIteration(SearchHost &host, TForm1 *form, int iterations)
 }
 
 // The think command's deduction on puzzles that singles solve; time per puzzle.
-double ThinkPerPuzzle(vexilo::Display &display, TForm1 *form)
+Cost ThinkPerPuzzle(vexilo::Display &display, TForm1 *form)
 {
     const std::vector<TJapanBoard> puzzles = bench::EasyPuzzles();
     const bool never = false;
@@ -214,36 +240,40 @@ int main(int argc, char *argv[])
     for (const char *puzzle : kPuzzles) {
         const int empty = PrepareStalledSearch(puzzle);
         SearchIteration(form, &form, 2000);  // warm-up
-        std::vector<double> display, core;
+        std::vector<Cost> display, core;
         for (int round = 0; round < kRounds; ++round) {
             display.push_back(SearchIteration(form, &form, kIterations));
             core.push_back(SearchIteration(none, nullptr, kIterations));
         }
-        const double withDisplay = Median(display);
-        const double withoutDisplay = Median(core);
-        const double ratio = withoutDisplay / withDisplay;
-        allMet = allMet && ratio >= 0.6;
-        std::printf("    %d empty cells: full window %8.0f it/s, no display %8.0f it/s: %5.1f %%  (target >= 60 %%)\n",
-                    empty, 1e6 / withDisplay, 1e6 / withoutDisplay, 100.0 * ratio);
+        const Cost withDisplay = Median(display);
+        const Cost withoutDisplay = Median(core);
+        const double ratio = withoutDisplay.cpu / withDisplay.cpu;
+        allMet = allMet && ratio >= 0.9;
+        std::printf("    %d empty cells: full window %8.0f it/s, no display %8.0f it/s by CPU time: %5.1f %%  "
+                    "(target >= 90 %%); wall clock %8.0f and %8.0f it/s: %5.1f %%\n",
+                    empty, 1e6 / withDisplay.cpu, 1e6 / withoutDisplay.cpu, 100.0 * ratio, 1e6 / withDisplay.wall,
+                    1e6 / withoutDisplay.wall, 100.0 * withoutDisplay.wall / withDisplay.wall);
     }
 
     std::vector<double> latencies = StopLatencies(form, kStops);
     std::sort(latencies.begin(), latencies.end());
     const double p99 = latencies[latencies.size() * 99 / 100];
-    allMet = allMet && p99 <= 20.0;
-    std::printf("\n(b) stop latency over %d stops: median %.2f ms, p99 %.2f ms, max %.2f ms  (target p99 <= 20 ms)\n",
+    allMet = allMet && p99 <= 10.0;
+    std::printf("\n(b) stop latency over %d stops: median %.2f ms, p99 %.2f ms, max %.2f ms  (target p99 <= 10 ms)\n",
                 kStops, latencies[latencies.size() / 2], p99, latencies.back());
 
     ThinkPerPuzzle(form, &form);  // warm-up
-    std::vector<double> thinkDisplay, thinkCore;
+    std::vector<Cost> thinkDisplay, thinkCore;
     for (int round = 0; round < kRounds; ++round) {
         thinkDisplay.push_back(ThinkPerPuzzle(form, &form));
         thinkCore.push_back(ThinkPerPuzzle(none, nullptr));
     }
-    const double thinkRatio = Median(thinkDisplay) / Median(thinkCore);
-    allMet = allMet && thinkRatio <= 3.0;
-    std::printf("\n(c) think, 20 easy puzzles: full window %.1f us a puzzle, core only %.1f us: %.2fx  (target <= 3x)\n",
-                Median(thinkDisplay), Median(thinkCore), thinkRatio);
+    const Cost think = Median(thinkDisplay), thinkAlone = Median(thinkCore);
+    const double thinkRatio = think.cpu / thinkAlone.cpu;
+    allMet = allMet && thinkRatio <= 1.5;
+    std::printf("\n(c) think, 20 easy puzzles, CPU time: full window %.1f us a puzzle, core only %.1f us: %.2fx  "
+                "(target <= 1.5x); wall clock %.1f and %.1f us: %.2fx\n",
+                think.cpu, thinkAlone.cpu, thinkRatio, think.wall, thinkAlone.wall, think.wall / thinkAlone.wall);
 
     std::printf("\n%s\n", allMet ? "all targets met" : "some target missed");
     std::filesystem::remove(std::filesystem::temp_directory_path() / "vexilo-bench-display.db");

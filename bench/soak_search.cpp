@@ -2,13 +2,14 @@
 // board it can never complete for a number of iterations (1 000 000 unless given),
 // with resident memory sampled along the way; then a left-button press and
 // release on the stop button are posted to the event queue, where a user's
-// click arrives too, and the iterations until the search has ended are counted.
+// click arrives too, and the time and iterations until the search has ended are
+// counted (events are processed at least once a millisecond).
 //
 //   soak_search [iterations]        (scripts/soak.sh builds and runs it)
 //
 // Prints the rate, the memory curve, the growth after warm-up (the first tenth
 // of the run) and the stop latency. Exit status 1 when memory grows more than
-// 1 MiB after warm-up, the stop takes more than one iteration, or anything
+// 1 MiB after warm-up, the stop takes more than 10 ms, or anything
 // else goes wrong (a message box, a board that is not restored); 2 for bad usage.
 
 #include "app/dialogs.h"
@@ -41,10 +42,10 @@ namespace {
 
 
 constexpr long kGrowthLimitKiB = 1024;
-constexpr long kStopLimitIterations = 1;
+constexpr double kStopLimitMicroseconds = 10'000;
 // A click not handled after this many iterations is taken as lost; the search
 // is then stopped through the flag so that the run still ends.
-constexpr long kStopGiveUp = 10'000;
+constexpr long kStopGiveUp = 1'000'000;
 
 // Resident set of this process in KiB; -1 when /proc cannot be read.
 long ResidentKiB()
@@ -236,8 +237,8 @@ int main(int argc, char *argv[])
     std::printf("growth after warm-up: %+ld KiB (end %+ld KiB); limit %ld KiB\n", growth, residentEnd - residentWarm,
                 kGrowthLimitKiB);
     std::printf("stop: click posted after iteration %ld; the search ended %ld iteration(s) later, %.0f us after "
-                "posting; limit %ld\n",
-                form.clickPostedAt, latency, form.stopMicroseconds, kStopLimitIterations);
+                "posting; limit %.0f us\n",
+                form.clickPostedAt, latency, form.stopMicroseconds, kStopLimitMicroseconds);
 
     std::vector<const char *> failures;
     if (residentWarm < 0 || residentEnd < 0)
@@ -246,8 +247,8 @@ int main(int argc, char *argv[])
         failures.push_back("resident memory grew more than 1 MiB after warm-up");
     if (form.clickLost)
         failures.push_back("the posted stop click was never handled");
-    else if (latency < 0 || latency > kStopLimitIterations)
-        failures.push_back("the stop took more than one iteration");
+    else if (latency < 0 || form.stopMicroseconds > kStopLimitMicroseconds)
+        failures.push_back("the stop took more than 10 ms");
     if (!form.StopSearch || form.loopRunning())
         failures.push_back("the search did not end");
     if (unit.Board != start || unit.SavedBoard != start)

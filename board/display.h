@@ -13,6 +13,8 @@ public:
     virtual ~Display() = default;
 
     // Writes the board into the 81 cells of the board grid (values below 1 blank).
+    // While a long loop runs the window may write it later, but always before
+    // any handler runs or anyone reads the grid.
     virtual void ShowBoard(const TJapanBoard &board) = 0;
     // Colours the 36 indicator tabs and repaints the whole board grid with the
     // given box values before returning. While a long loop runs, the window
@@ -21,7 +23,9 @@ public:
     // Copies the 81 candidate strings into the candidate grid.
     virtual void ShowCandidates(const CandidateTable &candidates) = 0;
     // Processes pending window events once and returns; handlers may run
-    // nested inside and may change the unit data.
+    // nested inside and may change the unit data. While a long loop runs the
+    // window may return at once when it processed events less than a
+    // millisecond ago; handlers then run at a later call.
     virtual void ProcessEvents() = 0;
 };
 

@@ -29,33 +29,22 @@ LineStatus ComputeLineStatus(const TJapanBoard &board)
     return status;
 }
 
-namespace {
-
-bool BoxHasRepeat(const TJapanBoard &board, int box)
-{
-    unsigned seen = 0;  // bit d set once digit d has been met
-    return !ForEachCellOfBox(box, [&](int c, int r) {
-        const std::int32_t v = board(c, r);
-        if (v < 1 || v > 9)
-            return true;
-        const unsigned bit = 1u << v;
-        if (seen & bit)
-            return false;
-        seen |= bit;
-        return true;
-    });
-}
-
-}  // namespace
-
 BoxProducts ComputeBoxProducts(const TJapanBoard &board)
 {
     BoxProducts boxes;
     for (int box = 1; box <= 9; ++box) {
+        // One pass: the wrapped product, and whether a digit 1..9 came twice.
         std::int32_t product = 1;
-        if (!BoxHasRepeat(board, box))
-            ForEachCellOfBox(box, [&](int c, int r) { product = WrappedMultiply(product, board(c, r)); });
-        boxes[box] = product;
+        unsigned seen = 0;
+        unsigned repeated = 0;
+        ForEachCellOfBox(box, [&](int c, int r) {
+            const std::int32_t v = board(c, r);
+            product = WrappedMultiply(product, v);
+            const unsigned bit = v >= 1 && v <= 9 ? 1u << v : 0u;
+            repeated |= seen & bit;
+            seen |= bit;
+        });
+        boxes[box] = repeated != 0 ? 1 : product;
     }
     return boxes;
 }

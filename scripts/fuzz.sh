@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
 # in build-fuzz/ and runs each one in turn for the given time:
-#   scripts/fuzz.sh [seconds-per-target]      (default 10: about 30 s in all)
+#   scripts/fuzz.sh [seconds-per-target]      (default 10: about 40 s in all)
 # Each target starts from a copy of its seed corpus in a scratch directory; the
 # repository is never written to (build-fuzz/ aside). Prints executions,
 # crashes and corpus size per target and exits non-zero when any target found
@@ -24,7 +24,7 @@ scripts/install-deps.sh
 echo "== fuzz build (clang, -fsanitize=fuzzer,address,undefined)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVEXILO_GUI=OFF -DVEXILO_TESTS=OFF -DVEXILO_BENCH=OFF -DVEXILO_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j 2 --target fuzz_cell_text fuzz_combination fuzz_database
+cmake --build build-fuzz -j 2 --target fuzz_cell_text fuzz_combination fuzz_database fuzz_search
 
 keep=0
 if [[ -n $out ]]; then
@@ -43,7 +43,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 failed=0
 summary=()
-for name in cell_text combination database; do
+for name in cell_text combination database search; do
   dir=$work/$name
   rm -rf "$dir/crashes" "$dir/tmp"
   mkdir -p "$dir/corpus" "$dir/crashes" "$dir/tmp"

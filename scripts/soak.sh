@@ -6,7 +6,7 @@
 # offscreen, and prints its figures: iterations per second, the resident
 # memory curve, the growth after warm-up and the stop latency. Exits non-zero
 # when memory grows more than 1 MiB after warm-up, the stop click takes more
-# than one iteration, or the program reports another failure.
+# than 10 ms, or the program reports another failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD

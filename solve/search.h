@@ -5,7 +5,7 @@
 
 #include "board/board.h"
 #include "board/display.h"
-#include "solve/random.h"
+#include "board/random.h"
 
 #include <cstdint>
 
@@ -56,6 +56,9 @@ public:
 // unused), host.SearchProgress(counts), host.ProcessEvents(). stopSearch is
 // only read, before every iteration; the host or handlers run inside
 // ProcessEvents set it. No count or time limit: it runs until stopped.
+// Makes exactly the generator calls, and leaves exactly the boards, of the
+// cell-by-cell description above, whatever the host or handlers do to Board,
+// SavedBoard or Candidates between iterations.
 void RunSearchLoop(UnitData &unit, SearchHost &host, Random &random, const bool &stopSearch);
 
 }  // namespace vexilo

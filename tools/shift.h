@@ -1,8 +1,7 @@
 #pragma once
-// Row and column shifting, the pattern fill and the random fill of empty cells.
+// Row and column shifting.
 
 #include "board/board.h"
-#include "solve/random.h"
 
 namespace vexilo {
 
@@ -11,12 +10,5 @@ namespace vexilo {
 // higher indices (a row right, a column down), +1 towards lower ones. Any other
 // call changes nothing. Never touches anything outside the board.
 void ShiftLine(TJapanBoard &board, int column, int row, int direction);
-
-// The cyclic pattern: board(c, r) = ((c + r - 2) mod 9) + 1 for all 81 cells.
-void FillPattern(TJapanBoard &board);
-
-// Re-seeds, then gives every cell that is exactly 0 a uniform digit 1..9,
-// column by column; one draw per empty cell and none for the others.
-void FillEmptyRandomly(TJapanBoard &board, Random &random);
 
 }  // namespace vexilo

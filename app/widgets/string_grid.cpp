@@ -512,8 +512,7 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-const StringGrid::TextImage &StringGrid::imageFor(PreparedText &prepared, const QColor &colour,
-                                                   qreal pixelRatio) const
+StringGrid::TextImage StringGrid::imageFor(PreparedText &prepared, const QColor &colour, qreal pixelRatio) const
 {
     if (prepared.fontGeneration != fontGeneration_) {
         prepared.images.clear();
@@ -568,7 +567,7 @@ QRect StringGrid::inkOf(PreparedText &prepared) const
     if (prepared.inkGeneration != fontGeneration_) {
         // Taken in black; drawCellText keeps every colour inside it.
         const qreal ratio = devicePixelRatioF();
-        const TextImage &image = imageFor(prepared, QColor(Qt::black), ratio);
+        const TextImage image = imageFor(prepared, QColor(Qt::black), ratio);
         prepared.ink = image.image.isNull() ? QRect()
                                             : QRectF(image.offset, QSizeF(image.image.size()) / ratio).toAlignedRect();
         prepared.inkGeneration = fontGeneration_;
@@ -582,13 +581,14 @@ void StringGrid::drawCellText(Canvas &canvas, int column, int row) const
     if (prepared == nullptr)
         return;
     const qreal ratio = canvas.painter.device()->devicePixelRatio();
-    const TextImage &text = imageFor(*prepared, canvas.fontColour, ratio);
+    const QPoint origin = cellRect(column, row).topLeft() + textOffset_;
+    const QRect ink = inkOf(*prepared).translated(origin);
+    const TextImage text = imageFor(*prepared, canvas.fontColour, ratio);
     if (text.image.isNull())
         return;
-    const QPoint origin = cellRect(column, row).topLeft() + textOffset_;
     const QRectF target(QPointF(origin) + text.offset, QSizeF(text.image.size()) / ratio);
     // Nothing beyond the ink the grid counts with, whatever the colour's edge pixels do.
-    const QRectF inside = target & QRectF(inkOf(*prepared).translated(origin));
+    const QRectF inside = target & QRectF(ink);
     if (inside == target)
         canvas.painter.drawImage(target.topLeft(), text.image);
     else if (!inside.isEmpty())

@@ -149,7 +149,10 @@ private:
         QRect ink;  // around every pixel the text may colour, from its top-left corner
         int inkGeneration = -1;
     };
-    const TextImage &imageFor(PreparedText &prepared, const QColor &colour, qreal pixelRatio) const;
+    // The text's image in that colour, made when missing. A value (the image is
+    // shared, not copied), so no later call that grows or clears the cache can
+    // take it away from its caller.
+    TextImage imageFor(PreparedText &prepared, const QColor &colour, qreal pixelRatio) const;
     // The ink rectangle of the text in the current font, with a pixel to spare.
     QRect inkOf(PreparedText &prepared) const;
 

@@ -1,7 +1,7 @@
 // The window's pacing of the screen during the long loops (offscreen), with a
 // clock the test moves by hand: at most one picture a frame while a loop runs,
 // the latest state in every picture, the solved board on the screen before its
-// announcement, and the search's progress in the status bar.
+// announcement, and the search's progress as the stop button's tool tip.
 
 #include "app/dialogs.h"
 #include "app/vexilo_u.h"
@@ -49,6 +49,11 @@ private:
 // The window with a hook after every event processing of a long loop.
 class HookedForm : public TForm1 {
 public:
+    void ShowBoard(const TJapanBoard &board) override
+    {
+        TForm1::ShowBoard(board);
+        lastShown = board;
+    }
     void ProcessEvents() override
     {
         TForm1::ProcessEvents();
@@ -58,6 +63,7 @@ public:
     }
     int processed = 0;
     std::function<void(int)> afterEvents;
+    TJapanBoard lastShown;
 };
 
 // While the test renders the window itself (QWidget::grab), whose paints are
@@ -95,7 +101,7 @@ private:
     std::int64_t time_ = 1000 * kMillisecond;
 
     // What the screen shows (the window's back buffer) and what a repaint of
-    // everything would show now.
+    // everything would show now, with the texts the last display step gave.
     QImage onScreen(const QRect &area) const
     {
         return form_->screen()
@@ -105,6 +111,7 @@ private:
     }
     QImage repainted(const QRect &area) const
     {
+        form_->pacer().writeTexts();
         ++rendering;
         const QImage image = form_->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
         --rendering;
@@ -172,13 +179,68 @@ private slots:
         };
         form_->Button4Click(form_->Button4);
         // The first refresh of the search shows the board already on the
-        // screen; then one picture per frame given, none for the iterations
-        // between; the stop's board goes on the screen with the end.
-        QCOMPARE(grid.paints, framesGiven + 1);
+        // screen; then at most one picture per frame given (none when the
+        // board is the one already shown, as after a restart), none for the
+        // iterations between; the stop's board goes on the screen with the end.
+        QVERIFY2(grid.paints <= framesGiven + 1 && grid.paints > framesGiven / 2, qPrintable(QString::number(grid.paints)));
         QVERIFY(tab.paints <= framesGiven + 1);
         QVERIFY(currentAtEveryFrame);
         QVERIFY(screenIsCurrent());
         QCOMPARE(unit.Board, unit.SavedBoard);
+    }
+
+    // Events are processed at most once a millisecond, and the grid's texts
+    // wait until then: whatever runs in the event processing of an iteration,
+    // a queued call or a click into the grid, finds the grid showing the board
+    // of that iteration's start.
+    void handlersFindTheBoardOfTheirIteration()
+    {
+        prepareEndlessSearch();
+        const QPoint cell = form_->setka->cellRect(4, 4).center();
+        const QPoint global = form_->setka->mapToGlobal(cell);
+        int ranAt = 0, clickedAt = 0;
+        bool gridShowsIt = false, boardReadIt = false, boardMoved = false;
+        // After the window's own click handler, which has read the grid into Board.
+        connect(form_->setka, &ui::StringGrid::clicked, this, [&] {
+            clickedAt = form_->processed + 1;  // inside this iteration's event processing
+            boardReadIt = unit.Board == form_->lastShown;
+        });
+        form_->afterEvents = [&](int iteration) {
+            if (iteration == 1) {
+                // The first iteration processed events (and put its board on
+                // the screen); time then moves on a little, so the next
+                // iteration processes events, with the board one pass later.
+                QMetaObject::invokeMethod(
+                    this,
+                    [&] {
+                        ranAt = form_->processed + 1;
+                        boardMoved = form_->lastShown != unit.SavedBoard;
+                        gridShowsIt = true;
+                        for (int c = 1; c <= 9; ++c)
+                            for (int r = 1; r <= 9; ++r) {
+                                const std::int32_t v = form_->lastShown(c, r);
+                                gridShowsIt = gridShowsIt && form_->setka->cellText(c - 1, r - 1) ==
+                                                                 (v < 1 ? QString() : QString::number(v));
+                            }
+                    },
+                    Qt::QueuedConnection);
+                QCoreApplication::postEvent(form_->setka,
+                                            new QMouseEvent(QEvent::MouseButtonPress, QPointF(cell), QPointF(global),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                QCoreApplication::postEvent(form_->setka,
+                                            new QMouseEvent(QEvent::MouseButtonRelease, QPointF(cell), QPointF(global),
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+                time_ += 2 * kMillisecond;
+            }
+            if (iteration == 5)
+                form_->Button5->click();
+        };
+        form_->Button4Click(form_->Button4);
+        QCOMPARE(ranAt, 2);
+        QVERIFY(boardMoved);  // a board the screen has not shown yet
+        QVERIFY(gridShowsIt);
+        QCOMPARE(clickedAt, 2);
+        QVERIFY(boardReadIt);
     }
 
     void changesWaitNoLongerThanAFrame()
@@ -239,40 +301,45 @@ private slots:
         QCOMPARE(QColor(shown.pixel(QPoint(442, 60) - kBoardArea.topLeft())), green);
     }
 
-    void statusBarShowsProgressWhileTheSearchRuns()
+    void stopButtonTipShowsProgressOncePerFrame()
     {
         prepareEndlessSearch();
-        QStringList messages;
+        QStringList tips;
         form_->afterEvents = [&](int iteration) {
-            messages << form_->StatusBar1->currentMessage();
+            tips << form_->Button5->toolTip();
+            QVERIFY(form_->StatusBar1->currentMessage().isEmpty());
             if (iteration == 5)
-                time_ += 300 * kMillisecond;  // a progress line is due at the next iteration
+                time_ += 300 * kMillisecond;  // a frame is due at the next iteration
             if (iteration == 8)
                 form_->Button5->click();
         };
         form_->Button4Click(form_->Button4);
-        QCOMPARE(messages.size(), 8);
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(messages[i], QString());  // not per iteration: none before a quarter of a second
-        QVERIFY2(messages[5].startsWith(QStringLiteral("Попыток: ")), qPrintable(messages[5]));
-        QVERIFY2(messages[5].contains(QStringLiteral("Итераций: 6    Время: 0:00    Скорость: 20 в секунду")),
-                 qPrintable(messages[5]));
-        QCOMPARE(messages[7], messages[5]);
-        QCOMPARE(form_->StatusBar1->currentMessage(), QString());  // empty once the search has ended
+        QCOMPARE(tips.size(), 8);
+        // The first picture of the search, then nothing new while time stands still.
+        QCOMPARE(tips[0], QStringLiteral("Попыток: 1    Итераций: 1    Время: 0:00    Скорость: 1 000 в секунду"));
+        for (int i = 1; i < 5; ++i)
+            QCOMPARE(tips[i], tips[0]);
+        QVERIFY2(tips[5].startsWith(QStringLiteral("Попыток: ")), qPrintable(tips[5]));
+        QVERIFY2(tips[5].endsWith(QStringLiteral("Итераций: 6    Время: 0:00    Скорость: 20 в секунду")),
+                 qPrintable(tips[5]));
+        QCOMPARE(tips[7], tips[5]);
+        QCOMPARE(form_->Button5->toolTip(), QString());  // none once the search has ended
+        QVERIFY(form_->StatusBar1->currentMessage().isEmpty());
     }
 
-    void statusBarIsEmptyAfterASolvedSearch()
+    void stopButtonTipIsEmptyAfterASolvedSearch()
     {
         unit.Board = test::BoardFromRows(test::kRectanglePuzzle);
         form_->ShowBoard(unit.Board);
         QString during;
         form_->afterEvents = [&](int) {
             time_ += 300 * kMillisecond;
-            during = form_->StatusBar1->currentMessage();
+            during = form_->Button5->toolTip();
         };
         form_->Button6Click(form_->Button6);
         QVERIFY(!during.isEmpty());
-        QCOMPARE(form_->StatusBar1->currentMessage(), QString());
+        QCOMPARE(form_->Button5->toolTip(), QString());
+        QVERIFY(form_->StatusBar1->currentMessage().isEmpty());
     }
 
     void progressText_data()
@@ -297,7 +364,7 @@ private slots:
         QFETCH(quint64, iterations);
         QFETCH(qint64, elapsed);
         QFETCH(QString, text);
-        QCOMPARE(TForm1::ProgressText(SearchCounts{iterations, attempts}, elapsed), text);
+        QCOMPARE(ui::ProgressText(SearchCounts{iterations, attempts}, elapsed), text);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <utility>
@@ -628,6 +629,38 @@ private slots:
                 inked = inked || at(x, y) != kSilver;
         }
         QVERIFY(inked);
+    }
+
+    // The grid's text images are remade while a cell is drawn: a font change
+    // outdates them, and a text keeps only a few colours. Every drawing still
+    // shows the painter's colour (a reference kept across such a change would
+    // be a use after free, which the sanitizer build reports).
+    void textInManyColoursAcrossFontChanges()
+    {
+        grid_->setCellText(2, 2, QStringLiteral("7"));
+        QColor colour;
+        grid_->setCellPainter([&](StringGrid::Canvas &canvas, int column, int row, const QRect &rect,
+                                  StringGrid::CellStates) {
+            canvas.painter.fillRect(rect, Qt::white);
+            canvas.fontColour = colour;
+            grid_->drawCellText(canvas, column, row);
+        });
+        for (int i = 0; i < 12; ++i) {
+            QFont font = grid_->font();
+            font.setPixelSize(24 + i % 3);
+            grid_->setFont(font);
+            colour = QColor::fromHsv(30 * i, 255, 160);
+            const QImage image = grid_->grab(grid_->cellRect(2, 2)).toImage();
+            bool found = false;
+            for (int y = 0; y < image.height() && !found; ++y) {
+                for (int x = 0; x < image.width() && !found; ++x) {
+                    const QColor p(image.pixel(x, y));
+                    found = std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
+                                std::abs(p.blue() - colour.blue()) < 40;
+                }
+            }
+            QVERIFY2(found, qPrintable(QStringLiteral("no ink in colour %1").arg(colour.name())));
+        }
     }
 };
 

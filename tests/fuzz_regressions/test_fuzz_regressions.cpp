@@ -1,4 +1,4 @@
-// Hostile inputs of the three fuzz targets (fuzz/), replayed through the same
+// Hostile inputs of the fuzz targets (fuzz/), replayed through the same
 // property checks the targets run, each with the outcome written out by hand.
 // An input a fuzz target finds failing becomes a row of the table it belongs
 // to: a text as a string literal, a database input as its raw bytes in
@@ -7,6 +7,7 @@
 #include "fuzz/cell_text_property.h"
 #include "fuzz/combination_property.h"
 #include "fuzz/database_property.h"
+#include "fuzz/search_property.h"
 #include "support/board_fixture.h"
 #include "support/puzzles.h"
 
@@ -306,6 +307,42 @@ TEST_F(DatabaseFuzzInput, KeepsTheProperty)
         EXPECT_EQ(fuzz::CheckDatabase(c, File()), "") << input.name;
     }
 }
+
+// ---- the search against its model ----------------------------------------------
+
+struct SearchRow {
+    const char *name;
+    std::vector<std::uint8_t> bytes;
+};
+
+void PrintTo(const SearchRow &row, std::ostream *out) { *out << row.name; }
+
+class SearchInput : public ::testing::TestWithParam<SearchRow> {};
+
+TEST_P(SearchInput, DrawsLikeTheModel)
+{
+    const fuzz::SearchScenario scenario = fuzz::DecodeSearchScenario(GetParam().bytes);
+    EXPECT_EQ(fuzz::CheckSearchAgainstReference(scenario), "");
+}
+
+std::vector<std::uint8_t> FullCandidates(std::vector<std::uint8_t> head, std::vector<std::uint8_t> changes = {})
+{
+    head.resize(10 + 81, 0);  // flags, iterations, seed; an empty board
+    for (int cell = 0; cell < 81; ++cell) {
+        head.push_back(0xff);  // 1..8
+        head.push_back(0x01);  // 9
+    }
+    head.insert(head.end(), changes.begin(), changes.end());
+    return head;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, SearchInput, ::testing::Values(
+    SearchRow{"nothing", {}},
+    SearchRow{"empty_board_all_candidates", FullCandidates({0, 47})},
+    SearchRow{"clock_generator_changes_every_kind",
+              FullCandidates({1 | 8, 30}, {2, 0, 40, 5, 3, 1, 9, 0, 4, 2, 0, 12, 5, 3, 80, 0x80, 6, 4, 41, 11})},
+    SearchRow{"cell_filled_under_the_search_then_odd", FullCandidates({0, 12}, {0, 0, 0, 9, 1, 0, 0, 14})}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vexilo

@@ -1,9 +1,9 @@
 #include "solve/search.h"
 
 #include "board/status.h"
-#include "solve/clock_random.h"
+#include "board/clock_random.h"
 #include "solve/deduction.h"
-#include "tools/shift.h"
+#include "tools/fill.h"
 #include "support/board_fixture.h"
 #include "support/puzzles.h"
 

@@ -1,7 +1,8 @@
+#include "tools/fill.h"
 #include "tools/shift.h"
 
 #include "board/status.h"
-#include "solve/random.h"
+#include "board/random.h"
 #include "support/board_fixture.h"
 #include "support/puzzles.h"
 

@@ -5,8 +5,8 @@
 # completes the board; when the announcement appears, the window already shows
 # the solved board: every box light green with a digit in every cell and all
 # 36 tabs light green. Then a search that does not end (from the empty board):
-# the status bar shows its progress and the progress moves; after the stop
-# button the status bar is empty again.
+# the status bar stays empty, the stop button's tool tip shows its progress
+# and the progress moves; after the stop the button has no tip.
 # Usage: search_display.sh VEXILO_EXECUTABLE OUTPUT_DIR
 # On failure a grab of the screen is kept as OUTPUT_DIR/x11_search_display_failure.png.
 
@@ -51,21 +51,29 @@ wait_window "$program_pid" dialog ' ' 10 "the second announcement (\"… Был�
 answer_box "$found_window" "the second announcement"
 settle "$window"
 
-# 2. Progress in the status bar while a search runs, none after it.
+# 2. While a search runs the status bar stays empty and the stop button's tip
+# shows the progress, which moves; after the stop the button has no tip.
 read -r ink _ < <(grab idle; run_helper status-bar "$scratch/idle.xwd")
 ((ink == 0)) || fail "the status bar shows something before any search runs ($ink pixels of ink)"
 click "$window" "${erase[@]}"
 settle "$window"
 click "$window" "${think[@]}"
-progress_shown() { grab running; read -r ink first < <(run_helper status-bar "$scratch/running.xwd"); ((ink > 0)); }
-wait_for 15 "the status bar to show the search's progress" progress_shown
-progress_moves() { grab running2; read -r ink2 second < <(run_helper status-bar "$scratch/running2.xwd"); ((ink2 > 0 && second != first)); }
-wait_for 15 "the progress in the status bar to move on" progress_moves
-note "the status bar shows the search's progress, and it moves"
+xdotool mousemove --window "$window" "${stop[@]}" || fail "xdotool could not point at the stop button"
+# The tip is a pop-up window of the program, whatever its name.
+tip_shown() { tip=$(windows_of "$program_pid" | awk '$2 == "popup" { print $1; exit }') && [[ -n $tip ]]; }
+wait_for 15 "the stop button's tip during the search" tip_shown
+tip_hash() { xwd -id "$tip" -silent | md5sum | cut -d' ' -f1; }
+first=$(tip_hash)
+tip_moves() { second=$(tip_hash) && [[ $second != "$first" ]]; }
+wait_for 15 "the progress in the stop button's tip to move on" tip_moves
+read -r ink _ < <(grab running; run_helper status-bar "$scratch/running.xwd")
+((ink == 0)) || fail "the status bar shows something during the search ($ink pixels of ink)"
+note "the stop button's tip shows the search's progress, and it moves; the status bar stays empty"
 click "$window" "${stop[@]}"
 settle "$window"
-status_empty() { grab stopped; read -r ink _ < <(run_helper status-bar "$scratch/stopped.xwd"); ((ink == 0)); }
-wait_for 5 "the status bar to be empty after the stop" status_empty
-note "after the stop the status bar is empty"
+wait_gone "$tip" 5 "the stop button's tip after the stop"
+read -r ink _ < <(grab stopped; run_helper status-bar "$scratch/stopped.xwd")
+((ink == 0)) || fail "the status bar shows something after the stop ($ink pixels of ink)"
+note "after the stop the tip is gone and the status bar is empty"
 
 close_program "$window" "$program_pid" program

@@ -1,4 +1,4 @@
-#include "solve/clock_random.h"
+#include "board/clock_random.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ std::uint64_t CoarseClock()
     return reads++ / 1000;
 }
 
-const char *const kClockNames[] = {"Steady", "Frozen", "Coarse"};
+const char *const kClockNames[] = {"KernelCoarse", "Steady", "Frozen", "EveryThousandReads"};
 
 // The search re-seeds 91 times per iteration, often within one clock tick:
 // every re-seed must still start a stream of its own.
@@ -40,7 +40,8 @@ TEST_P(ReseedStreams, NinetyOneReseedsGiveNinetyOneStreams)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, ReseedStreams,
-                         testing::Values(&ClockRandom::SteadyNanoseconds, &FrozenClock, &CoarseClock),
+                         testing::Values(&ClockRandom::CoarseNanoseconds, &ClockRandom::SteadyNanoseconds, &FrozenClock,
+                                         &CoarseClock),
                          [](const auto &info) { return std::string(kClockNames[info.index]); });
 
 TEST(ClockRandom, NextStaysInRange)

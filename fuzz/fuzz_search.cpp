@@ -1,0 +1,16 @@
+// libFuzzer target: the fast search against the plain model on scenarios made
+// from arbitrary bytes (see search_property.h).
+
+#include "fuzz/property_support.h"
+#include "fuzz/search_property.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const vexilo::fuzz::SearchScenario scenario = vexilo::fuzz::DecodeSearchScenario(std::span(data, size));
+    vexilo::fuzz::AbortOnViolation(vexilo::fuzz::CheckSearchAgainstReference(scenario));
+    return 0;
+}
