@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal things of the window: announcements, the error box and the two
 // file dialogs. While a Script is installed nothing is shown: every box is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as data: every control with its kind, place, caption, hint,
 // colours, font, start visibility and tab order. The window is built from this

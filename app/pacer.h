@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pace at which the long loops (the think command's deduction loop, the
 // search) reach the screen. Outside a loop everything given is written at

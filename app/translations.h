@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The toolkit's own texts (file dialogs, context menus, standard buttons) in
 // Russian, as the window is, whatever the user's locale.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant around the board: the board grid's right-click menu and its
 // keys (solve now, count the solutions, copy, paste, undo, redo), the
 // clipboard, dropped files and text, and the undo history of Board.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solving commands of the window: solved detection, the think command and
 // the random-fill search with its stop button.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line shifts of the 36 tabs and the two fill commands.
 
 #include "app/vexilo_u.h"

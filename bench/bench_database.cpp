@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Look-up and store over a 100 000-record database (32 MB, in a temporary
 // directory), each against a plain sequential read of the same file in the
 // same run. Prints the throughput of every operation as a share of the plain

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search and the think command as the user waits for them, with the real
 // window, against the same work without any display, side by side in one run:
 //

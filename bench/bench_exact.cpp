@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact solver against qqwing (Debian's libqqwing-dev) on the same
 // puzzles, side by side in one run.
 //

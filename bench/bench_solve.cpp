@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the solving core without a window (no-op display and host).
 //
 //   SearchIteration     one iteration of the search loop (display step on a

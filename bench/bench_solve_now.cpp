@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Solve now as the user waits for it: from the press of Ctrl+Return to the
 // first announcement, with the real window, on every puzzle the tests share
 // (easy, seventeen givens, the hardest published, the empty board), once with

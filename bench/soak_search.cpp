@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A soak of the random-fill search with the full window: the search runs on a
 // board it can never complete for a number of iterations (1 000 000 unless given),
 // with resident memory sampled along the way; then a left-button press and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board value type and the unit-level data of the window unit.
 // Plain C++: nothing here knows about any window toolkit.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one seam between the logic and the window. The long operations (a
 // deduction pass, the think loop, the random-fill search) talk to the window

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The undo and redo steps of the working board: a small value type, no window.
 // The owner reports every board it has settled on (record); a board that

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pseudo-random generator. The system re-seeds it from the clock right
 // before each use; tests inject a deterministic one to pin outcomes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The property of the solved-grid database, checked on arbitrary bytes by
 // fuzz_database and on fixed rows by the regression tests: a look-up and a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: StrToInt on arbitrary bytes (see cell_text_property.h).
 
 #include "fuzz/cell_text_property.h"

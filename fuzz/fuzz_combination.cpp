@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the combination text as the window uses it, on arbitrary
 // bytes taken as a file (DecodeCombinationFile) and as the editor's text
 // (ReadCombination, BoardToCombination, CombinationForEditor,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: FindSolvedMatches and StoreSolved on a database file made
 // of the fuzz bytes (see DecodeDatabaseCase and CheckDatabase in
 // database_property.h). The file lives in a directory of its own, made once

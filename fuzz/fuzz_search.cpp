@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the fast search against the plain model on scenarios made
 // from arbitrary bytes (see search_property.h).
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed inputs of fuzz_database into the directory given.
 
 An input is a 25-byte header followed by the database file's bytes; the header

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The property of reading a pasted board and solving it, checked on arbitrary
 // bytes by fuzz_combination and on the paste formats by their test.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The property of the search target: the fast search and the plain model of
 // tests/support/reference_search.h, run on the same scenario with generators

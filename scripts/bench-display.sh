@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The search and the think command with the full window against the same work
 # without a display, side by side in one run of the same binary:
 #   scripts/bench-display.sh

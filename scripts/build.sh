@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds one configuration: scripts/build.sh [release|asan] [cmake --build args...]
 #   release -> build/       (optimised; the program, tests and benchmarks)
 #   asan    -> build-asan/  (AddressSanitizer + UndefinedBehaviorSanitizer; tests)

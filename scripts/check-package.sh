@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the desktop files and the Debian package of a release build (build/,
 # made by scripts/build.sh release): the desktop entry and the AppStream
 # metadata validate and name the window class and the licence (GPL-3.0 or
@@ -22,6 +24,12 @@ license=$(python3 -c 'import sys, xml.etree.ElementTree as t; print(t.parse(sys.
   "dist/$id.metainfo.xml")
 [[ $license == GPL-3.0-or-later ]] || fail "the metadata's project_license is \"$license\", not GPL-3.0-or-later"
 cmp -s LICENSE /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the text of the GNU GPL version 3"
+# Every source file git knows states its licence in its header (a checkout
+# without git, such as an unpacked tarball, skips this).
+if sources=$(git ls-files -- '*.cpp' '*.h' '*.sh' '*.py' '*.cmake' '*CMakeLists.txt' .ci/run 2>/dev/null); then
+  unlicensed=$(for f in $sources; do head -n 3 "$f" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || echo "$f"; done)
+  [[ -z $unlicensed ]] || fail "sources without the licence line in their header: $unlicensed"
+fi
 
 echo "-- cpack -G DEB"
 rm -f build/vexilo_*.deb

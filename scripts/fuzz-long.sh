@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long fuzzing run: each target for 10 minutes, one after another, then a
 # summary of executions, crashes and corpus size per target:
 #   scripts/fuzz-long.sh [seconds-per-target]      (default 600)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
 # in build-fuzz/ and runs each one in turn for the given time:
 #   scripts/fuzz.sh [seconds-per-target]      (default 10: about 40 s in all)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the project needs to build, run and test.
 # Only missing packages are installed. Not run as root, it uses sudo, or, where
 # sudo is not installed (Debian's default when a root password was set), su,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's icon into the PNGs that are installed beside the SVG
 # (dist/icons/<size>x<size>/org.vexilo.sudoku.png): 16 and 24 px from their
 # own pixel drawings, 32 and 48 px from the scalable icon. Run after changing

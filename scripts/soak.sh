@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak of the random-fill search with the full window on screen:
 #   scripts/soak.sh [iterations]      (default 1000000)
 # Builds the release soak program in build-soak/ when needed, runs it on a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds in release mode and runs every test, checks
 # the desktop files and the Debian package made from that build, then builds
 # and runs the whole suite once more under AddressSanitizer and

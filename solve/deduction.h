@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The candidate table and the two deduction rules: naked singles (one pass of
 // BuildCandidatesAndSingles) and hidden singles, plus the think command's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exact solver: checks a board against the rules of Sudoku, then finds a
 // solution and counts the solutions up to two. Plain C++, no window toolkit;

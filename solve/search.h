@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random-fill search: digits drawn from the candidate table into the empty
 // cells, kept when they fit, and a restart from SavedBoard whenever a whole

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board as text for the clipboard: one line out, and whatever people
 // paste in. Text is UTF-8 in std::string; nothing here knows about the window.

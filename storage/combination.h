@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text form of a board, a combination: nine lines, one per row, top row
 // first. Text is UTF-8 in std::string; nothing here knows about the window.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The solved-grid database: a headerless file of 324-byte records, each one
 // TJapanBoard stored column-major with little-endian cells, appended in the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a file that a user named, as a regular file and nothing else. The
 // database, the loading of a combination and the save all open their files

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving a small file whole, the way a careful editor does, so that a save
 // never destroys what the file was: its content, its owner, group, mode, ACLs

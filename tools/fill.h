@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two fills that follow no rule: the cyclic pattern over the whole board
 // and random digits in the empty cells.

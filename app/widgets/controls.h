@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small controls of the window besides the string grid: a coloured panel
 // with a click event, a rectangle shape, a label that shows its whole caption,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small string grid: fixed-size cells separated by lines, optional fixed
 // header columns/rows, a current cell and a selection, an in-place line editor,

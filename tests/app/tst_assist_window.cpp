@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant around the board in the window: the board grid's menu and
 // keys, solving at once (also while a loop runs), counting solutions, the
 // clipboard, undo and redo, drops, tooltips and accessible names.

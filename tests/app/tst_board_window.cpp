@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board in the window: reading the grid, the display step, the indicator
 // tabs, the box colours, the Delete key and the error box.
 

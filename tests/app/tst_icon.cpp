@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon is the window's small logo board with a digit in each
 // corner square: the scalable drawing and each installed rendering.
 

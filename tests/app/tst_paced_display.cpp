@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's pacing of the screen during the long loops (offscreen), with a
 // clock the test moves by hand: at most one picture a frame while a loop runs,
 // the latest state in every picture, the solved board on the screen before its

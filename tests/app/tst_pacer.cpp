@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pacer on its own, with a screen that writes down what reaches it and a
 // clock the test moves by hand.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solving commands in the window: the solved check, the search with its
 // stop button, commands run nested inside the search, the think command with
 // the database and the match browser, and closing the window while a loop runs.

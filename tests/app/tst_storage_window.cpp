@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storage commands in the window: the match browser, taking, saving and
 // loading text combinations, erasing everything, and the editor panel.
 

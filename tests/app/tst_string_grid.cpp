@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The string grid on a real window (offscreen): geometry, mouse and keyboard
 // behaviour, the in-place editor, the cell painter's arguments and the pixels.
 

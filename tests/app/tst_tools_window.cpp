@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line tools in the window: the 36 tabs that shift their row or column,
 // the pattern fill and the random fill of empty cells.
 

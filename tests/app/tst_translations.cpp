@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's own texts are Russian, whatever the user's locale: the file
 // dialogs, the context menus of the board grid's editor and of the text
 // editor, and the toolkit's messages.

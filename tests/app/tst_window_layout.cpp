@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built main window against the layout table: every control's place,
 // caption, hint, colours, font, start visibility and tab order.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile inputs of the fuzz targets (fuzz/), replayed through the same
 // property checks the targets run, each with the outcome written out by hand.
 // An input a fuzz target finds failing becomes a row of the table it belongs

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast search against the plain model (support/reference_search.h) over
 // many positions and seeds: the same calls on the generator, the same boards
 // shown, the same attempt counts and solved checks, including odd typed

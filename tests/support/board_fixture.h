@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Boards written as nine lines of nine cells, one line per row, top row first:
 // '1'..'9' a digit, '-', '.' or '0' an empty cell; spaces are ignored, and a

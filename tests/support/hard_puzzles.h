@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puzzles that tests and benchmarks share to try a solver on the hardest
 // cases, as nine-line texts for BoardFromRows.

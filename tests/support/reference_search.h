@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Vexilo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random-fill search written the plain way, cell by cell, as the model the
 // fast search in solve/ must agree with draw for draw: the same calls on the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X server: a puzzle pasted into the board grid
 # (Ctrl+V), a right click on the grid opens its menu without moving the
 # current cell, Ctrl+Return solves the puzzle at once (both announcements,

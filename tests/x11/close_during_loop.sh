@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X server: a search runs on the empty board
 # (started by "Перебором", or by "Подумать" after its deduction), the window
 # keeps answering, and closing the window as a window manager does ends the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two copies of the real program on one virtual X server and one database (the
 # same executable file, so the same sudokusolv.db beside it). Each round puts a
 # different solved board into each program through its editor, presses

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X server, as the window system sees it: the
 # window's class is the desktop entry's name org.vexilo.sudoku (so a dock
 # matches the window to its menu entry) and the window carries the program's

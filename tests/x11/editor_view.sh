@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X server: the editor panel shows the nine
 # lines of a combination whole after the take command, even when it was
 # scrolled to the end of a longer text before, and after loading a file: no

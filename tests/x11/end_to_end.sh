@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X server, from start to close, driven as a
 # user would: load a puzzle through the open dialog, solve it with "Подумать"
 # (both announcements, one new database record, byte for byte), save it

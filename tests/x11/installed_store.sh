@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program, as a user who cannot write beside it: the install
 # tree of `cmake --install` (into a scratch DESTDIR, or an installed root
 # given), started by its desktop entry's command as nobody (uid 65534; or, for

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X server: the editor panel's line count
 # Label1 (right-aligned, 30 px at the right edge of the panel) shows every
 # caption whole: "0 стр." at start, "10 стр." after ten typed lines and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X server while another process holds the
 # database's lock. "Подумать" on a board with one digit waits for the lock,
 # and the window keeps answering meanwhile; when the lock stays, the command

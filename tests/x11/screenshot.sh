@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X server: right after start-up its window has
 # an 888 x 570 client area, the window background, the start colours of the
 # row tabs, pink board cells, silver grid lines and black box separators.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X server: what the screen shows around a
 # search. "Подумать" on a puzzle that the rules cannot finish (four cells of a
 # rectangle can hold 1 and 3 either way round) runs the search until it

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X server: texts fit where the layout gives
 # them room, as glyphs with whole-pixel advances fit on the platform the layout
 # was made for. "Подумать" on the empty board fills every cell of the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X server: a board cell whose long text ran
 # over the grid line into the next cell, typed over with one digit, leaves
 # the grid exactly as a program that was only ever given that digit. Steps:

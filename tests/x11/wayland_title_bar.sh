@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under Wayland, on a headless Weston: the window's title bar
 # (drawn by the program, as Wayland leaves title bars to their clients) holds
 # the icon, the title and two buttons, minimise and close; no maximise button,

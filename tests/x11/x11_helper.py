@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Small X11 client for the tests that drive the real program; standard library only.
 
   x11_helper.py close WINDOW             ask the window to close, as a window manager does

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Vexilo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the tests that drive the real program on a virtual X server.
 # Source it from bash; then call start_xvfb, start_program and find_window.
 # Every path out of the sourcing script (success, failure, a signal) ends every
