@@ -34,6 +34,7 @@ private slots:
         unit = {};
         script = std::make_unique<Dialogs::Script>();
         form = std::make_unique<TForm1>();
+        form->setDialogs(script.get());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
