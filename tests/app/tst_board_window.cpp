@@ -88,6 +88,19 @@ private slots:
         QCOMPARE(script->shown.size(), 2u);
     }
 
+    // Each window shows its boxes through the dialogs it was given, whatever
+    // another window was given later.
+    void errorBoxGoesThroughTheWindowsOwnDialogs()
+    {
+        Dialogs::Script otherScript;
+        TForm1 other;
+        other.setDialogs(&otherScript);
+        form->setka->setCellText(3, 1, "x");
+        QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(0, 0).center());
+        QCOMPARE(script->shown.size(), 1u);
+        QVERIFY(otherScript.shown.empty());
+    }
+
     void displayStepColoursTabsAndBoxes()
     {
         unit.Board = BoardFromRows(kSolved);
