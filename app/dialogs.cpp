@@ -15,17 +15,11 @@
 
 namespace vexilo::ui {
 
-Dialogs::Script *Dialogs::script_ = nullptr;
-
-Dialogs::Script::Script() { script_ = this; }
-Dialogs::Script::~Script() { script_ = nullptr; }
-
-std::optional<QString> Dialogs::Answer(Record record)
+std::optional<QString> Dialogs::Script::Answer(Record record)
 {
-    Script &script = *script_;
-    script.shown.push_back(record);
-    if (script.onShow)
-        script.onShow(script.shown.back());
+    shown.push_back(record);
+    if (onShow)
+        onShow(shown.back());
     if (record.type != Record::Type::OpenFile && record.type != Record::Type::SaveFile)
         return std::nullopt;
     // Each name is typed into the real dialog, not shown, which takes it or
@@ -33,13 +27,13 @@ std::optional<QString> Dialogs::Answer(Record record)
     const QFileDialog::AcceptMode mode =
         record.type == Record::Type::OpenFile ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave;
     for (;;) {
-        if (script.fileNames.empty())
+        if (fileNames.empty())
             return std::nullopt;
-        const QString name = script.fileNames.front();
-        script.fileNames.pop_front();
+        const QString name = fileNames.front();
+        fileNames.pop_front();
         if (name.isEmpty())
             return std::nullopt;
-        FileDialog dialog(record.file, mode);
+        FileDialog dialog(record.file, mode, *this);
         if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
             edit->setText(name);
         dialog.accept();
@@ -48,17 +42,38 @@ std::optional<QString> Dialogs::Answer(Record record)
     }
 }
 
+void Dialogs::Script::Announce(const QString &text, Modality modality)
+{
+    Answer({Record::Type::Announcement, text, kBlankTitle, modality, {}});
+}
+
+void Dialogs::Script::ShowError(const QString &text)
+{
+    Answer({Record::Type::Error, text, ApplicationTitle(), Modality::TakesAllInput, {}});
+}
+
+std::optional<QString> Dialogs::Script::ChooseOpenFile(const FileDialogSpec &spec)
+{
+    return Answer({Record::Type::OpenFile, spec.filter, {}, Modality::TakesAllInput, spec});
+}
+
+std::optional<QString> Dialogs::Script::ChooseSaveFile(const FileDialogSpec &spec)
+{
+    return Answer({Record::Type::SaveFile, spec.filter, {}, Modality::TakesAllInput, spec});
+}
+
+void Dialogs::Script::Warn(QWidget *dialog, const QString &text)
+{
+    Answer({Record::Type::Warning, text, dialog ? dialog->windowTitle() : QString(), Modality::TakesAllInput, {}});
+}
+
 QString Dialogs::ApplicationTitle()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-void Dialogs::Announce(const QString &text, Modality modality)
+void ScreenDialogs::Announce(const QString &text, Modality modality)
 {
-    if (script_) {
-        Answer({Record::Type::Announcement, text, kBlankTitle, modality, {}});
-        return;
-    }
     QMessageBox box(QMessageBox::Information, kBlankTitle, text, QMessageBox::Ok);
     if (modality == Modality::TakesAllInput) {
         box.setWindowModality(Qt::ApplicationModal);
@@ -73,27 +88,20 @@ void Dialogs::Announce(const QString &text, Modality modality)
     loop.exec();
 }
 
-void Dialogs::ShowError(const QString &text)
+void ScreenDialogs::ShowError(const QString &text)
 {
-    if (script_) {
-        Answer({Record::Type::Error, text, ApplicationTitle(), Modality::TakesAllInput, {}});
-        return;
-    }
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
-void Dialogs::Warn(QWidget *dialog, const QString &text)
+void ScreenDialogs::Warn(QWidget *dialog, const QString &text)
 {
-    if (script_) {
-        Answer({Record::Type::Warning, text, dialog ? dialog->windowTitle() : QString(), Modality::TakesAllInput, {}});
-        return;
-    }
     QMessageBox::warning(dialog, dialog ? dialog->windowTitle() : QString(), text);
 }
 
-FileDialog::FileDialog(const FileDialogSpec &spec, AcceptMode mode, Lookup lookup) : lookup_(std::move(lookup))
+FileDialog::FileDialog(const FileDialogSpec &spec, AcceptMode mode, Dialogs &warnings, Lookup lookup)
+    : warnings_(warnings), lookup_(std::move(lookup))
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::HideNameFilterDetails);
@@ -170,15 +178,15 @@ void FileDialog::accept()
     if (files.size() == 1 && !QFileInfo(files.constFirst()).isDir()) {
         if (acceptMode() == AcceptSave) {
             if (const QString refusal = Refusal(files.constFirst()); !refusal.isEmpty()) {
-                Dialogs::Warn(this, refusal);
+                warnings_.Warn(this, refusal);
                 return;
             }
         } else {
             const QString found = lookup_(files.constFirst());
             if (found.isEmpty()) {
                 // Qt's own refusal, through the warning a test can answer.
-                Dialogs::Warn(this, QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
-                                        .arg(QFileInfo(files.constFirst()).fileName()));
+                warnings_.Warn(this, QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                                         .arg(QFileInfo(files.constFirst()).fileName()));
                 return;
             }
             if (found != files.constFirst()) {
@@ -194,9 +202,9 @@ void FileDialog::accept()
 
 namespace {
 
-std::optional<QString> RunFileDialog(const FileDialogSpec &spec, QFileDialog::AcceptMode mode)
+std::optional<QString> RunFileDialog(const FileDialogSpec &spec, QFileDialog::AcceptMode mode, Dialogs &warnings)
 {
-    FileDialog dialog(spec, mode);
+    FileDialog dialog(spec, mode, warnings);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -205,18 +213,14 @@ std::optional<QString> RunFileDialog(const FileDialogSpec &spec, QFileDialog::Ac
 
 }  // namespace
 
-std::optional<QString> Dialogs::ChooseOpenFile(const FileDialogSpec &spec)
+std::optional<QString> ScreenDialogs::ChooseOpenFile(const FileDialogSpec &spec)
 {
-    if (script_)
-        return Answer({Record::Type::OpenFile, spec.filter, {}, Modality::TakesAllInput, spec});
-    return RunFileDialog(spec, QFileDialog::AcceptOpen);
+    return RunFileDialog(spec, QFileDialog::AcceptOpen, *this);
 }
 
-std::optional<QString> Dialogs::ChooseSaveFile(const FileDialogSpec &spec)
+std::optional<QString> ScreenDialogs::ChooseSaveFile(const FileDialogSpec &spec)
 {
-    if (script_)
-        return Answer({Record::Type::SaveFile, spec.filter, {}, Modality::TakesAllInput, spec});
-    return RunFileDialog(spec, QFileDialog::AcceptSave);
+    return RunFileDialog(spec, QFileDialog::AcceptSave, *this);
 }
 
 }  // namespace vexilo::ui

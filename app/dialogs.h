@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal things of the window: announcements, the error box and the two
-// file dialogs. While a Script is installed nothing is shown: every box is
-// recorded and answered at once, so no test ever waits on a dialog.
+// file dialogs. The window shows them through a Dialogs object it is given:
+// ScreenDialogs shows them; a Script shows nothing, but records every box and
+// answers it at once, so no test ever waits on a dialog.
 
 #include <QFileDialog>
 #include <QString>
@@ -31,18 +32,19 @@ inline const QString kBlankTitle = QStringLiteral(" ");
 
 class Dialogs {
 public:
+    virtual ~Dialogs() = default;
+
     // A message owned by no window, with a blank title, an information icon
     // and one OK button; returns when the user has closed it.
-    static void Announce(const QString &text, Modality modality);
+    virtual void Announce(const QString &text, Modality modality) = 0;
     // The error box: error icon, one OK, the application's title; returns when closed.
-    static void ShowError(const QString &text);
-    // Qt's own (not the desktop's) dialogs; nullopt when the user cancels.
-    static std::optional<QString> ChooseOpenFile(const FileDialogSpec &spec);
-    static std::optional<QString> ChooseSaveFile(const FileDialogSpec &spec);
-
+    virtual void ShowError(const QString &text) = 0;
+    // Qt's own (not the desktop's) dialogs (FileDialog); nullopt when the user cancels.
+    virtual std::optional<QString> ChooseOpenFile(const FileDialogSpec &spec) = 0;
+    virtual std::optional<QString> ChooseSaveFile(const FileDialogSpec &spec) = 0;
     // A warning box over a dialog (error icon, one OK, the dialog's title);
     // returns when closed.
-    static void Warn(QWidget *dialog, const QString &text);
+    virtual void Warn(QWidget *dialog, const QString &text) = 0;
 
     // The title of the error box: the executable's file name without extension.
     static QString ApplicationTitle();
@@ -56,27 +58,40 @@ public:
         FileDialogSpec file;
     };
 
-    // Installed for its lifetime. File dialogs take the next queued name; none
-    // left, or an empty name, answers as a cancel. Each name is typed into
-    // the real FileDialog, not shown, and accepted there: the file it gives
-    // is the answer; a name it refuses (its warning recorded) or does not
-    // take (a folder, which it would open) moves on to the next name. onShow
-    // runs while the box is "open", before the call returns.
-    class Script {
-    public:
-        Script();
-        ~Script();
-        Script(const Script &) = delete;
-        Script &operator=(const Script &) = delete;
+    class Script;
+};
 
-        std::vector<Record> shown;
-        std::deque<QString> fileNames;
-        std::function<void(const Record &)> onShow;
-    };
+// The boxes and dialogs themselves, shown on the screen as Dialogs describes them.
+class ScreenDialogs final : public Dialogs {
+public:
+    void Announce(const QString &text, Modality modality) override;
+    void ShowError(const QString &text) override;
+    std::optional<QString> ChooseOpenFile(const FileDialogSpec &spec) override;
+    std::optional<QString> ChooseSaveFile(const FileDialogSpec &spec) override;
+    void Warn(QWidget *dialog, const QString &text) override;
+};
+
+// Shows nothing: every box is recorded in shown and answered at once. File
+// dialogs take the next queued name; none left, or an empty name, answers as
+// a cancel. Each name is typed into the real FileDialog, not shown, and
+// accepted there: the file it gives is the answer; a name it refuses (its
+// warning recorded here) or does not take (a folder, which it would open)
+// moves on to the next name. onShow runs while the box is "open", before the
+// call returns.
+class Dialogs::Script final : public Dialogs {
+public:
+    void Announce(const QString &text, Modality modality) override;
+    void ShowError(const QString &text) override;
+    std::optional<QString> ChooseOpenFile(const FileDialogSpec &spec) override;
+    std::optional<QString> ChooseSaveFile(const FileDialogSpec &spec) override;
+    void Warn(QWidget *dialog, const QString &text) override;
+
+    std::vector<Record> shown;
+    std::deque<QString> fileNames;
+    std::function<void(const Record &)> onShow;
 
 private:
-    static Script *script_;
-    static std::optional<QString> Answer(Record record);
+    std::optional<QString> Answer(Record record);
 };
 
 // Qt's own (not the desktop's) file dialog with the old platform's habits:
@@ -96,8 +111,11 @@ public:
     // a test passes one that counts its calls.
     using Lookup = std::function<QString(const QString &name)>;
 
-    // The look-up runs only when the user accepts a name, never while it is typed.
-    explicit FileDialog(const FileDialogSpec &spec, AcceptMode mode, Lookup lookup = &FileDialog::FindIgnoringCase);
+    // The look-up runs only when the user accepts a name, never while it is
+    // typed. A name refused shows its warning through warnings, which must
+    // outlive the dialog.
+    FileDialog(const FileDialogSpec &spec, AcceptMode mode, Dialogs &warnings,
+               Lookup lookup = &FileDialog::FindIgnoringCase);
 
     // The file an existing name stands for: itself when it exists, else the
     // one file of its folder whose name equals it without regard to case
@@ -113,6 +131,7 @@ public:
     void accept() override;
 
 private:
+    Dialogs &warnings_;
     Lookup lookup_;
 };
 

@@ -135,9 +135,9 @@ void TForm1::guarded(F &&handler)
         if (isHidden())
             return;  // closed while the command waited: the program is ending
         const std::string &text = error.message();
-        Dialogs::ShowError(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        dialogs().ShowError(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     } catch (const std::exception &error) {
-        Dialogs::ShowError(QString::fromUtf8(error.what()));
+        dialogs().ShowError(QString::fromUtf8(error.what()));
     }
     recordBoard();
 }
@@ -147,7 +147,7 @@ void TForm1::runGuarded(const std::function<void()> &handler) { guarded(handler)
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      random_(std::make_unique<ClockRandom>())
+      random_(std::make_unique<ClockRandom>()), screenDialogs_(std::make_unique<ScreenDialogs>())
 {
     InstallFontSubstitutions();
     setObjectName(QStringLiteral("Form1"));

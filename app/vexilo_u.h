@@ -32,6 +32,10 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 
+namespace vexilo::ui {
+class Dialogs;
+}
+
 namespace vexilo_u {
 
 // The unit-level data: Board, SavedBoard, BoxProduct, Candidates, Matches,
@@ -160,6 +164,11 @@ public:
     // its own (nullptr: the system's again); ops must outlive their use.
     void setDatabaseFileOps(vexilo::DatabaseFileOps *ops) { databaseOps_ = ops; }
     vexilo::DatabaseFileOps &databaseFileOps() const;
+    // What the window shows its boxes and file dialogs through: the screen's
+    // unless a test passes its own (nullptr: the screen's again); dialogs
+    // must outlive their use.
+    void setDialogs(vexilo::ui::Dialogs *dialogs) { dialogs_ = dialogs; }
+    vexilo::ui::Dialogs &dialogs() const { return dialogs_ != nullptr ? *dialogs_ : *screenDialogs_; }
     // True while the deduction loop or the search runs.
     bool loopRunning() const { return pacer_->loopRunning(); }
     // True while a search runs and nothing has stopped it yet.
@@ -224,6 +233,8 @@ private:
     std::unique_ptr<vexilo::Random> random_;
     std::optional<std::filesystem::path> databaseFile_;
     vexilo::DatabaseFileOps *databaseOps_ = nullptr;
+    std::unique_ptr<vexilo::ui::Dialogs> screenDialogs_;
+    vexilo::ui::Dialogs *dialogs_ = nullptr;
     // Box colours the board grid shows: a box whose colour changes is repainted.
     std::array<bool, 9> boxPaintedComplete_{};
     std::unique_ptr<vexilo::ui::Pacer> pacer_;

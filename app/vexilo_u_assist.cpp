@@ -149,7 +149,7 @@ void TForm1::SolveNow()
     if (!result.check.ok())
         Refuse(BoardFaultMessage(result.check));
     if (result.count == SolutionCount::None) {
-        Dialogs::Announce(kNoSolution, Modality::LeavesWindowUsable);
+        dialogs().Announce(kNoSolution, Modality::LeavesWindowUsable);
         return;
     }
     unit.Board = result.board;
@@ -158,7 +158,7 @@ void TForm1::SolveNow()
     if (result.count == SolutionCount::Several) {
         presentNow();
         // Takes all input: the solved check below judges the board shown.
-        Dialogs::Announce(kOneOfSeveralShown, Modality::TakesAllInput);
+        dialogs().Announce(kOneOfSeveralShown, Modality::TakesAllInput);
     }
     CheckSolved();
 }
@@ -173,7 +173,7 @@ void TForm1::CountSolutions()
     const QString &text = result.count == SolutionCount::None  ? kNoSolution
                           : result.count == SolutionCount::One ? kOneSolution
                                                                : kSeveralSolutions;
-    Dialogs::Announce(text, Modality::LeavesWindowUsable);
+    dialogs().Announce(text, Modality::LeavesWindowUsable);
 }
 
 // ---- the clipboard and drops

@@ -57,10 +57,10 @@ bool TForm1::CheckSolved()
     StopSearch = true;
     setSolvingGroupEnabled(true);
     presentNow();  // the board announced is the board on the screen
-    Dialogs::Announce(QStringLiteral("Комбинация Судоку  решена"), Modality::TakesAllInput);
+    dialogs().Announce(QStringLiteral("Комбинация Судоку  решена"), Modality::TakesAllInput);
     if (StoreSolved(accepted, databaseFileForStore(), databaseLockWait(), databaseFileOps()) == 0)
-        Dialogs::Announce(QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок"),
-                          Modality::LeavesWindowUsable);
+        dialogs().Announce(QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок"),
+                           Modality::LeavesWindowUsable);
     return true;
 }
 
@@ -113,9 +113,9 @@ void TForm1::Button6Click(QObject *Sender)
         return;
     }
     if (count >= 2) {
-        Dialogs::Announce(QStringLiteral("Среди решенных  комбинаций есть %1 таких  что удовлетворят текущей комбинации")
-                              .arg(count),
-                          Modality::LeavesWindowUsable);
+        dialogs().Announce(QStringLiteral("Среди решенных  комбинаций есть %1 таких  что удовлетворят текущей комбинации")
+                               .arg(count),
+                           Modality::LeavesWindowUsable);
         unit.MatchIndex = 0;
         labelMatches();
         setBrowserVisible(true);

@@ -184,7 +184,7 @@ void TForm1::Button2Click(QObject *)
 
 void TForm1::Button7Click(QObject *Sender)
 {
-    const std::optional<QString> file = Dialogs::ChooseSaveFile(SaveDialogSpec());
+    const std::optional<QString> file = dialogs().ChooseSaveFile(SaveDialogSpec());
     if (!file)
         return;
     Button2Click(Sender);
@@ -194,7 +194,7 @@ void TForm1::Button7Click(QObject *Sender)
 void TForm1::Button8Click(QObject *)
 {
     if (CombinationLineCount(TextOf(*memo1)) == 0) {
-        if (const std::optional<QString> file = Dialogs::ChooseOpenFile(OpenDialogSpec()))
+        if (const std::optional<QString> file = dialogs().ChooseOpenFile(OpenDialogSpec()))
             memo1->replaceText(LoadCombinationFile(*file));
     }
     ClearBoard();

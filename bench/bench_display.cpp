@@ -227,6 +227,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     ui::Dialogs::Script quiet;  // nothing modal can appear
     TForm1 form;
+    form.setDialogs(&quiet);
     form.setDatabaseFile(std::filesystem::temp_directory_path() / "vexilo-bench-display.db");
     form.show();
     if (!bench::WaitForExposure(form, 10'000)) {

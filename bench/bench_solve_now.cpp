@@ -71,9 +71,8 @@ int main(int argc, char **argv)
     puzzles.push_back(TJapanBoard{});
 
     QTemporaryDir dir;
-    ui::Dialogs::Script script;
     double announcedWall = 0, announcedCpu = 0;
-    script.onShow = [&](const ui::Dialogs::Record &) {
+    const auto firstAnnouncement = [&](const ui::Dialogs::Record &) {
         if (announcedWall == 0) {
             announcedWall = NowMs(CLOCK_MONOTONIC);
             announcedCpu = NowMs(CLOCK_THREAD_CPUTIME_ID);
@@ -85,7 +84,10 @@ int main(int argc, char **argv)
         for (std::size_t i = 0; i < puzzles.size(); ++i) {
             for (bool duringSearch : {false, true}) {
                 unit = {};
+                ui::Dialogs::Script script;
+                script.onShow = firstAnnouncement;
                 TForm1 form;
+                form.setDialogs(&script);
                 form.setDatabaseFile(std::filesystem::path(dir.path().toStdString()) /
                                      ("db" + std::to_string(round) + "_" + std::to_string(i)));
                 form.show();

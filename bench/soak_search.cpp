@@ -189,6 +189,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     SoakForm form(iterations, every);
+    form.setDialogs(&script);
     form.setDatabaseFile(std::filesystem::path(scratch.filePath(QStringLiteral("sudokusolv.db")).toStdString()));
     form.show();
     if (!bench::WaitForExposure(form, 10'000)) {

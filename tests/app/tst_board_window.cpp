@@ -34,6 +34,7 @@ private slots:
         unit = {};
         script = std::make_unique<Dialogs::Script>();
         form = std::make_unique<TForm1>();
+        form->setDialogs(script.get());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -85,6 +86,19 @@ private slots:
         // Every further click repeats the error.
         QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(8, 8).center());
         QCOMPARE(script->shown.size(), 2u);
+    }
+
+    // Each window shows its boxes through the dialogs it was given, whatever
+    // another window was given later.
+    void errorBoxGoesThroughTheWindowsOwnDialogs()
+    {
+        Dialogs::Script otherScript;
+        TForm1 other;
+        other.setDialogs(&otherScript);
+        form->setka->setCellText(3, 1, "x");
+        QTest::mouseClick(form->setka, Qt::LeftButton, {}, form->setka->cellRect(0, 0).center());
+        QCOMPARE(script->shown.size(), 1u);
+        QVERIFY(otherScript.shown.empty());
     }
 
     void displayStepColoursTabsAndBoxes()

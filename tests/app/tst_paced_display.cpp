@@ -148,6 +148,7 @@ private slots:
         QVERIFY(dir_->isValid());
         script_ = std::make_unique<ui::Dialogs::Script>();
         form_ = std::make_unique<HookedForm>();
+        form_->setDialogs(script_.get());
         form_->setDatabaseFile(dir_->filePath(QStringLiteral("sudokusolv.db")).toStdString());
         form_->setFrameClock(std::make_unique<HandClock>(time_));
         form_->setRandom(std::make_unique<SeededRandom>());

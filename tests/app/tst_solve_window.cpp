@@ -360,6 +360,7 @@ private slots:
         database = std::filesystem::path(dir->path().toStdString()) / "sudokusolv.db";
         script = std::make_unique<Dialogs::Script>();
         form = std::make_unique<TForm1>();
+        form->setDialogs(script.get());
         form->setDatabaseFile(database);
         form->setRandom(std::make_unique<SeededRandom>(20240517u));
         form->show();

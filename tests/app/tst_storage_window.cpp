@@ -172,6 +172,7 @@ private slots:
         QVERIFY(dir.emplace().isValid());
         script = std::make_unique<Dialogs::Script>();
         form = std::make_unique<TForm1>();
+        form->setDialogs(script.get());
         form->setDatabaseFile(path("sudokusolv.db").toStdString());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -671,7 +672,7 @@ private slots:
         QFETCH(QString, onDisk);
         QFETCH(QString, typed);
         QVERIFY(WriteAll(path(onDisk), "1"));
-        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen);
+        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen, *script);
         dialog.setDirectory(dir->path());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -694,7 +695,7 @@ private slots:
     {
         QVERIFY(WriteAll(path("crlf.txt"), "1"));
         QStringList lookedUp;
-        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen, [&lookedUp](const QString &name) {
+        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen, *script, [&lookedUp](const QString &name) {
             lookedUp << name;
             return FileDialog::FindIgnoringCase(name);
         });
@@ -716,7 +717,7 @@ private slots:
 
     void saveDialogStaysOpenOnAMissingFolder()
     {
-        FileDialog dialog(kSaveSpec, QFileDialog::AcceptSave);
+        FileDialog dialog(kSaveSpec, QFileDialog::AcceptSave, *script);
         dialog.setDirectory(dir->path());
         dialog.show();
         dialog.findChild<QLineEdit *>("fileNameEdit")->setText("missing/комбинация");
@@ -747,7 +748,7 @@ private slots:
         QFETCH(QStringList, listed);
         for (const char *name : {"crlf.txt", "CRLF.TXT", "mixed.Txt", "noext", "other.dat"})
             QVERIFY(WriteAll(path(name), "1"));
-        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen);
+        FileDialog dialog(kOpenSpec, QFileDialog::AcceptOpen, *script);
         QCOMPARE(dialog.nameFilters().size(), 2);
         dialog.selectNameFilter(dialog.nameFilters().at(filter));
         dialog.setDirectory(dir->path());
@@ -1050,7 +1051,7 @@ private slots:
     void announcementLeavesTheWindowUsableOrNot()
     {
         QFETCH(bool, usable);
-        script.reset();
+        form->setDialogs(nullptr);
         QWidget *modal = form.get();
         QMessageBox *shown = nullptr;
         bool panelToggled = false;
@@ -1069,8 +1070,8 @@ private slots:
                 shown->button(QMessageBox::Ok)->click();
         });
 
-        Dialogs::Announce(QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок"),
-                          usable ? Modality::LeavesWindowUsable : Modality::TakesAllInput);
+        form->dialogs().Announce(QStringLiteral("Комбинация Судоку Была внесена в базу решенных  раскладок"),
+                                 usable ? Modality::LeavesWindowUsable : Modality::TakesAllInput);
 
         // The box is gone now: its address is compared, never followed.
         QVERIFY(shown != nullptr);

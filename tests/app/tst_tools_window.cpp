@@ -106,6 +106,7 @@ private slots:
         QVERIFY(dir.emplace().isValid());
         script = std::make_unique<Dialogs::Script>();
         form = std::make_unique<TForm1>();
+        form->setDialogs(script.get());
         form->setDatabaseFile(dir->filePath("sudokusolv.db").toStdString());
         auto scripted = std::make_unique<ScriptedRandom>(std::vector<std::uint32_t>{});
         random = scripted.get();
