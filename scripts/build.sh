@@ -13,7 +13,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 case "$kind" in
   release) dir=build; flags=(-DCMAKE_BUILD_TYPE=Release) ;;
-  asan)    dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXILO_SANITIZE=ON -DVEXILO_BENCH=OFF) ;;
+  # -O1 with line tables only: stack traces keep their file and line, and the
+  # sanitized build compiles in about half the time of -O2 -g.
+  asan)    dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+                                  -DVEXILO_SANITIZE=ON -DVEXILO_BENCH=OFF) ;;
   *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
 esac
 
