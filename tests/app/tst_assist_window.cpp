@@ -88,23 +88,10 @@ private:
     std::unique_ptr<TForm1> form;
     QTimer watchdog;  // stops a search that nothing else stops, so a fault fails instead of hanging
 
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        for (const auto &record : script->shown)
-            texts << record.text;
-        return texts;
-    }
+    QStringList shownTexts() const { return test::ShownTexts(*script); }
 
     // What the board grid shows, blank cells as 0.
-    TJapanBoard gridBoard() const
-    {
-        TJapanBoard board;
-        for (int c = 1; c <= 9; ++c)
-            for (int r = 1; r <= 9; ++r)
-                board(c, r) = form->setka->cellText(c - 1, r - 1).toInt();
-        return board;
-    }
+    TJapanBoard gridBoard() const { return test::GridBoard(*form); }
 
     qint64 storedCount() const { return QFileInfo(QString::fromStdString(database.string())).size() / qint64{kRecordSize}; }
 

@@ -4,6 +4,7 @@
 // stop button, commands run nested inside the search, the think command with
 // the database and the match browser, and closing the window while a loop runs.
 
+#include "window_support.h"
 #include "app/dialogs.h"
 #include "app/layout.h"
 #include "app/vexilo_u.h"
@@ -280,22 +281,9 @@ private:
     }
 
     // What the board grid shows, blank cells as 0.
-    TJapanBoard gridBoard() const
-    {
-        TJapanBoard board;
-        for (int c = 1; c <= 9; ++c)
-            for (int r = 1; r <= 9; ++r)
-                board(c, r) = form->setka->cellText(c - 1, r - 1).toInt();
-        return board;
-    }
+    TJapanBoard gridBoard() const { return test::GridBoard(*form); }
 
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        for (const auto &record : script->shown)
-            texts << record.text;
-        return texts;
-    }
+    QStringList shownTexts() const { return test::ShownTexts(*script); }
 
     // The two announcements of a newly stored solution, as they must look.
     void verifySolvedAndStoredAnnouncements() const

@@ -3,6 +3,7 @@
 #pragma once
 // What the window tests read back from the main window, and what they expect of it.
 
+#include "app/dialogs.h"
 #include "app/layout.h"
 #include "app/vexilo_u.h"
 #include "board/status.h"
@@ -44,6 +45,25 @@ inline QStringList GridTexts(const TForm1 &form)
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 9; ++c)
             texts << form.setka->cellText(c, r);
+    return texts;
+}
+
+// What the board grid shows, read as the window reads it (blank cells as 0).
+inline TJapanBoard GridBoard(const TForm1 &form)
+{
+    TJapanBoard board;
+    for (int c = 1; c <= 9; ++c)
+        for (int r = 1; r <= 9; ++r)
+            board(c, r) = form.setka->cellText(c - 1, r - 1).toInt();
+    return board;
+}
+
+// The texts of every box the script was shown, in order.
+inline QStringList ShownTexts(const ui::Dialogs::Script &script)
+{
+    QStringList texts;
+    for (const auto &record : script.shown)
+        texts << record.text;
     return texts;
 }
 
