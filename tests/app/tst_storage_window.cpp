@@ -11,6 +11,7 @@
 #include "storage/combination.h"
 #include "storage/database.h"
 #include "support/board_fixture.h"
+#include "support/child_process.h"
 #include "support/puzzles.h"
 
 #include <QClipboard>
@@ -32,7 +33,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -48,6 +48,13 @@ using vexilo::test::TabColours;
 using vexilo::test::TabColoursOf;
 
 namespace {
+
+// The user whose rights a child takes when it must not be root.
+constexpr uid_t kNobody = 65534;
+
+// In a child: gives up root's rights for kNobody's for good; true when the
+// child was not root or gave them up.
+bool DropRoot() { return geteuid() != 0 || test::BecomeUser(kNobody, kNobody); }
 
 const char *const kPuzzle = vexilo::test::kEasyPuzzle;
 
@@ -521,12 +528,10 @@ private slots:
         typeIntoGrid(BoardFromRows(kPuzzle));
         script->fileNames = {name};
         std::fflush(nullptr);
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
+        const int status = test::StatusOfChild([&] {
             const rlimit limit{100, 100};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR)
-                _exit(2);
+                return 2;
             form->Button7->click();
             const QString expected = QStringLiteral("Cannot write file \"%1\". File too large").arg(name);
             const bool reported = script->shown.size() == 2 && script->shown[1].type == Type::Error &&
@@ -534,12 +539,9 @@ private slots:
             if (!reported)
                 std::fprintf(stderr, "error boxes: %zu, last: %s\n", script->shown.size(),
                              qPrintable(script->shown.back().text));
-            _exit(reported ? 0 : 1);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+            return reported ? 0 : 1;
+        });
+        QCOMPARE(status, 0);
         QCOMPARE(AllEntries(dir->path()), entries);
         if (existing)
             QCOMPARE(ReadAll(name), old);
@@ -932,11 +934,9 @@ private slots:
         showOnBoard(BoardFromRows(kPuzzle));
         script->fileNames = {name};
         std::fflush(nullptr);
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(2);
+        const int status = test::StatusOfChild([&] {
+            if (!DropRoot())
+                return 2;
             form->Button8->click();
             const bool refused = script->shown.size() == 2 && script->shown[1].type == Type::Error &&
                                  script->shown[1].text.contains(name) &&
@@ -944,12 +944,9 @@ private slots:
             const bool unchanged = form->memo1->toPlainText().isEmpty() && unit.Board == BoardFromRows(kPuzzle);
             if (!refused && script->shown.size() > 1)
                 std::fprintf(stderr, "error box: %s\n", qPrintable(script->shown[1].text));
-            _exit(refused && unchanged ? 0 : 1);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+            return refused && unchanged ? 0 : 1;
+        });
+        QCOMPARE(status, 0);
     }
 
     void saveRefusesAFileTheUserMayNotWrite()
@@ -959,28 +956,23 @@ private slots:
         const QString name = path("read-only.txt");
         QVERIFY(WriteAll(name, "old"));
         QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        QCOMPARE(chown(QFile::encodeName(name).constData(), 65534, 65534), geteuid() == 0 ? 0 : -1);
+        QCOMPARE(chown(QFile::encodeName(name).constData(), kNobody, kNobody), geteuid() == 0 ? 0 : -1);
         QVERIFY(QFile::setPermissions(dir->path(), QFileDevice::Permissions(0x7777)));
         typeIntoGrid(BoardFromRows(kPuzzle));
         script->fileNames = {name};
         std::fflush(nullptr);
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(2);
+        const int status = test::StatusOfChild([&] {
+            if (!DropRoot())
+                return 2;
             form->Button7->click();
             const QString expected = QStringLiteral("Cannot create file \"%1\". Permission denied").arg(name);
             const bool refused = script->shown.size() == 2 && script->shown[1].type == Type::Error &&
                                  script->shown[1].text == expected;
             if (!refused && script->shown.size() > 1)
                 std::fprintf(stderr, "error box: %s\n", qPrintable(script->shown[1].text));
-            _exit(refused ? 0 : 1);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+            return refused ? 0 : 1;
+        });
+        QCOMPARE(status, 0);
         QCOMPARE(ReadAll(name), QByteArray("old"));
         QCOMPARE(AllEntries(dir->path()), QStringList{"read-only.txt"});
     }

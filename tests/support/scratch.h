@@ -1,23 +1,21 @@
 // SPDX-FileCopyrightText: 2026 Vexilo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Scratch folders and child processes for tests of the file system.
+// Scratch folders for tests of the file system, and the child processes they run in.
+
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <vector>
 
 namespace vexilo::test {
 
@@ -62,30 +60,6 @@ inline void WriteFile(const std::filesystem::path &path, const std::string &byte
     ASSERT_TRUE(out.good()) << path;
 }
 
-// Runs body in a child process and gives its exit status, or 128 + the signal
-// that ended it (-1 when no child could be made). The child's alarm ends a call
-// that never returns, so that such a fault fails the test instead of hanging it.
-inline int StatusOfChild(const std::function<int()> &body)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        ::alarm(60);
-        int status = 1;
-        try {
-            status = body();
-        } catch (...) {
-            status = 2;
-        }
-        ::_exit(status);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // An open descriptor, closed with the object.
 struct FileDescriptorForTest {
     explicit FileDescriptorForTest(int descriptor) : fd(descriptor) {}
@@ -98,12 +72,5 @@ struct FileDescriptorForTest {
     FileDescriptorForTest &operator=(const FileDescriptorForTest &) = delete;
     int fd;
 };
-
-// In a child process run as root: becomes user `uid` with primary group `gid`
-// and the supplementary `groups`, for good. False when that fails.
-inline bool BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t> &groups = {})
-{
-    return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
-}
 
 }  // namespace vexilo::test
